@@ -12,9 +12,11 @@
 #include "entries/EntryAttributes.h"
 #include "entries/LinesAreas.h"
 #include "mainwindow/Settings.h"
+#include "mainwindow/ToolbarActions.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
+#include "mapview/Zoom.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/TempFiles.h"
@@ -107,6 +109,10 @@ bool g_undoneSinceCopy = false;
 // A write without an undo copy of its own (withdrawUndo) came after the
 // working copy: restoring the copy takes that write back too.
 bool g_writtenSinceCopy = false;
+// The command whose undo record took the working copy numbered
+// g_copyCommandCopy: restoring that copy takes the command back too.
+QString g_copyCommand;
+unsigned g_copyCommandCopy = 0;
 
 const bool entryDatabaseRegistered = vb::registerSharedState([] {
     strMdbPath.clear();
@@ -129,6 +135,8 @@ const bool entryDatabaseRegistered = vb::registerSharedState([] {
     g_copyAttempts = 0;
     g_undoneSinceCopy = false;
     g_writtenSinceCopy = false;
+    g_copyCommand.clear();
+    g_copyCommandCopy = 0;
     g_commitGivenUp = false;
 });
 
@@ -654,10 +662,13 @@ void offerUndo(const QString& command)
         // No copy since the last record: this command took its copy through
         // another one (Move_Eintrag), whose record becomes this command's.
         // A record used up or withdrawn since leaves nothing to name.
-        if (r.ready)
+        if (r.ready) {
             r.command = command;
-        else
+            if (g_copyCommandCopy == r.copy)
+                g_copyCommand = command;
+        } else {
             r.command.clear();
+        }
         r.serial = ++g_undoSerial;
         showUndo();
         return;
@@ -673,6 +684,8 @@ void offerUndo(const QString& command)
     if (next.record.ready) {
         next.record.command = command;
         next.source = WorkingCopySource();
+        g_copyCommand = command;
+        g_copyCommandCopy = next.record.copy;
     } else {
         removeUndoCopy(next.slot);
     }
@@ -699,6 +712,9 @@ void cancelUndoOffer()
 {
     if (!g_undoBefore)
         return;
+    // The command changed nothing: restoring its copy takes nothing of it back.
+    if (g_undo.record.copy == g_copyCommandCopy)
+        g_copyCommand.clear();
     if (g_undo.slot != g_undoBefore->slot)
         removeUndoCopy(g_undo.slot);
     g_undo = *g_undoBefore;
@@ -1583,6 +1599,15 @@ CloseResult closeTable(int nMode, bool reportRefusedTarget, WorkingCopyReport re
     std::optional<TargetDecision> decision;
     if (nMode == 0 && !target.isEmpty() && !SameFile(source, target))
         decision = decideSaveTarget(target, source, reportRefusedTarget);
+    // A target that holds these entries already (a table just loaded: only
+    // the header's Eintrag differs) is not rewritten: it stays byte for byte
+    // what the user chose until an entry changes.
+    bool targetHoldsThem = false;
+    if (decision && decision->write)
+        vb::ignoreErrors([&] {
+            targetHoldsThem = dbMap && dbMap.isOpen()
+                && dbMap.SameRowsAs(target, {QStringLiteral("MapData"), QStringLiteral("Eintrag")});
+        });
     vb::ignoreErrors([] {
         if (rsMapData.isOpen())
             Tbl->Data1->Refresh();
@@ -1591,7 +1616,7 @@ CloseResult closeTable(int nMode, bool reportRefusedTarget, WorkingCopyReport re
     if (nMode > 0)
         return result;
 
-    if (decision && decision->write) {
+    if (decision && decision->write && !targetHoldsThem) {
         if (auto e = vb::attempt([&] { replaceByCompacting(source, target, false); })) {
             result.saveTarget = false;
             result.targetError = e->description();
@@ -1709,6 +1734,12 @@ SaveResult restoreWorkingCopy(int& nMode)
                                    "was danach ohne eigene Sicherungskopie geändert wurde (ein Text, eine Zelle, "
                                    "ein gelöschter, ausgeblendeter oder inaktivierter Eintrag), fehlt darin.")
                     + CR + QStringLiteral("Beim Wiederherstellen gehen auch diese Änderungen verloren.");
+        // The copy was taken by a command (a load, a move ...): the restore
+        // takes it back as well, however long ago it ran.
+        if (!older.isEmpty() && !g_undoneSinceCopy && g_copyCommandCopy == g_workingCopiesTaken
+            && !g_copyCommand.isEmpty())
+            older += CR + QStringLiteral("Zurückgenommen wird auch der Befehl \"") + g_copyCommand
+                + QStringLiteral("\", vor dem die Sicherungskopie angelegt wurde.");
     }
     if (!older.isEmpty()) {
         const int answer = vb::MsgBox(older + CR + CR
@@ -1721,6 +1752,12 @@ SaveResult restoreWorkingCopy(int& nMode)
             return SaveResult::Cancelled;
         }
     }
+    // The active entry's box, picture or foot point may belong to a row the
+    // restored table lacks: they go with the table of now.
+    vb::ignoreErrors([] {
+        if (Map.loaded())
+            mapview::hideInPlaceControls(*Map);
+    });
     Close_Tabelle(1);
     RestoreResult restored = RestoreResult::NoWorkingCopy;
     if (auto e = vb::attempt([&] { restored = Restore_WorkingCopy(strMdbPath); }))
@@ -1739,6 +1776,9 @@ SaveResult restoreWorkingCopy(int& nMode)
     if (frmMDI->Karte)
         mapview::Redraw_Map();
     table().Tag = QStringLiteral("Clean");
+    // The entry's editing ends with its box, as after "Rückgängig".
+    if (Map.loaded())
+        vb::ignoreErrors([] { mainwindow::End_Editing(); });
     tellTableRestored();
     vb::MsgBox(vb::LoadResString(950), ui::vbInformation, saveTitle());
     return SaveResult::Done;
@@ -2042,6 +2082,9 @@ SaveResult Undo_Command(const QString& done)
         }
         copySlotTableRestored(held.record.copy);
         ++g_undosRun;
+        // The command is taken back: restoring its copy later takes nothing of it.
+        if (held.record.copy == g_copyCommandCopy)
+            g_copyCommand.clear();
         // The record's copy is the working copy itself unless a later one was
         // taken: then the working copy holds what the undo took back.
         if (held.record.copy == g_workingCopiesTaken && g_workingCopyCurrent)

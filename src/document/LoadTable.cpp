@@ -107,8 +107,8 @@ bool reopenPrevious(const Progress& p)
 enum class Offer {
     NotAsked,  // nothing changed, or no entries: nothing to ask
     Saved,  // Yes: saved, or to be kept in the copy beside the map
-    NotSaved,  // No: the user lets the entries go (the load's undo still holds them)
-    BrokenOff,  // Esc, or the save failed: nothing is loaded
+    NotSaved,  // No: today's changes are not saved; entries in no other file are still kept beside the map
+    BrokenOff,  // Cancel or Esc, or the save failed: nothing is loaded
 };
 
 // Step 2: the offer to save changed entries first. Yes saves into the save
@@ -140,35 +140,6 @@ Offer offerSave()
     return Offer::BrokenOff;
 }
 
-// Whether the map's entries would be in no file once the loaded one
-// replaces the map's table: they are entries, and the save target (the grid
-// caption) does not hold them already (its header may name another file).
-bool entriesOnlyHere()
-{
-    int count = 0;
-    vb::ignoreErrors([&] { count = rsMapData.RecordCount(); });
-    if (count < 2)
-        return false;
-    const QString target = Tbl->DBGrid1->Caption();
-    if (target.isEmpty() || SameFile(target, mapDatabase()) || !File_Exists(target))
-        return true;
-    bool same = false;
-    vb::ignoreErrors([&] {
-        same = dbMap.SameRowsAs(target, {QStringLiteral("MapData"), QStringLiteral("Eintrag")});
-    });
-    return !same;
-}
-
-// The copy of the map's entries beside the map; its message names it and
-// how to get them back.
-void tellKept(const QString& kept)
-{
-    vb::MsgBox(QStringLiteral("Die bisherigen Einträge der Karte wurden in folgender Datei gesichert:") + CR + kept
-                   + CR + CR
-                   + QStringLiteral("Mit \"Einträge > Laden\" können Sie sie wieder in die Karte laden."),
-               ui::vbInformation, vb::LoadResString(232));
-}
-
 // After a load that did not happen the map's entries are back in its
 // table: a copy alike to them is dropped, any other is named.
 void dropOrTellKept(const Progress& p)
@@ -179,7 +150,7 @@ void dropOrTellKept(const Progress& p)
     vb::ignoreErrors([&] { same = dbMap && dbMap.isOpen() && dbMap.SameRowsAs(p.kept); });
     if (same && !vb::attempt([&] { vb::Kill(p.kept); }))
         return;
-    tellKept(p.kept);
+    Tell_KeptEntries(p.kept);
 }
 
 // Step 3: the file dialog. Raises 32755 when cancelled.
@@ -224,6 +195,38 @@ bool acceptForeign(const QString& schrift)
 
 }  // namespace
 
+bool EntriesOnlyInMapTable()
+{
+    int count = 0;
+    vb::ignoreErrors([&] { count = rsMapData.RecordCount(); });
+    if (count < 2)
+        return false;
+    const QString target = Tbl->DBGrid1->Caption();
+    if (target.isEmpty() || SameFile(target, mapDatabase()) || !File_Exists(target))
+        return true;
+    bool same = false;
+    vb::ignoreErrors([&] {
+        same = dbMap.SameRowsAs(target, {QStringLiteral("MapData"), QStringLiteral("Eintrag")});
+    });
+    return !same;
+}
+
+QString Keep_MapEntries()
+{
+    const QString mdb = mapDatabase();
+    const QString kept = SafeModeBackupName(mdb.left(mdb.size() - 4));
+    CopyToNewFile(mdb, kept);
+    return kept;
+}
+
+void Tell_KeptEntries(const QString& kept)
+{
+    vb::MsgBox(QStringLiteral("Die bisherigen Einträge der Karte wurden in folgender Datei gesichert:") + CR + kept
+                   + CR + CR
+                   + QStringLiteral("Mit \"Einträge > Laden\" können Sie sie wieder in die Karte laden."),
+               ui::vbInformation, vb::LoadResString(232));
+}
+
 LoadResult Load_Tabelle(QString& sPath)
 {
     // Typing in the box belongs to the table of before: stored before the
@@ -238,8 +241,10 @@ LoadResult Load_Tabelle(QString& sPath)
         sPath = kFehler;
         return LoadResult::Cancelled;
     }
-    // Decided while the table is open; the copy is written once the table is closed.
-    p.keep = offer != Offer::NotSaved && entriesOnlyHere();
+    // Decided while the table is open; the copy is written once the table is
+    // closed. "Nein" declines today's change, not the table: entries the
+    // loaded file would leave in no other file are kept whatever the answer.
+    p.keep = EntriesOnlyInMapTable();
 
     // A table tried and put back leaves the undo as it was.
     UndoWithdrawalsHeld held;
@@ -283,9 +288,7 @@ LoadResult Load_Tabelle(QString& sPath)
                 // The map's entries stay in a file of their own beside the
                 // map: the working copy and the undo record give way to the
                 // next command.
-                const QString kept = SafeModeBackupName(mdb.left(mdb.size() - 4));
-                CopyToNewFile(mdb, kept);
-                p.kept = kept;
+                p.kept = Keep_MapEntries();
             }
             vb::ignoreErrors([&] { Show_Ladehinweis(sPath); });  // step 6
             dao::CopyDatabaseFile(sPath, mdb);  // step 7, through a temporary file
@@ -330,7 +333,7 @@ LoadResult Load_Tabelle(QString& sPath)
             switch (outcome) {
             case Outcome::Loaded:
                 if (!p.kept.isEmpty())
-                    tellKept(p.kept);
+                    Tell_KeptEntries(p.kept);
                 return LoadResult::Loaded;
             case Outcome::Declined:
                 putBack();

@@ -21,4 +21,15 @@ enum class LoadResult {
 // previous table's path after an error that restored the previous entries.
 LoadResult Load_Tabelle(QString& sPath);
 
+// The commands that replace or empty the map's entry table keep what it
+// holds when those entries are in no other file, whatever the user answered
+// to saving them: the save target (the grid caption) does not hold them, or
+// is the map's own table. Asked while the table is open.
+bool EntriesOnlyInMapTable();
+// Copies the closed entry database beside the map under the first free
+// backup name (<map>_BAK.MDB, ...); that name. Raises VbError on failure.
+QString Keep_MapEntries();
+// The message that names that copy and how to get the entries back.
+void Tell_KeptEntries(const QString& kept);
+
 }  // namespace doc

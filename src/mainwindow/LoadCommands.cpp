@@ -109,12 +109,12 @@ void newTable(frmMDI& mdi)
     step.withText([](const vb::VbError& e) { return vb::errorReportText(e) + QStringLiteral("   mnuTableNeu"); });
     int answer = ui::vbNo;
     step([&] {
-        // "Nein" empties the table: Esc breaks the command off instead.
-        answer = vb::MsgBoxEscaping(QStringLiteral("Alle Einträge werden aus der Karte entfernt\nund eine neue Tabelle der "
-                                                   "Karteneinträge erstellt. \n\nMöchten Sie die aktuellen Einträge sichern?"),
-                                    ui::vbYesNo + ui::vbQuestion, kSaveTitle + QStringLiteral("?"), ui::vbCancel);
+        answer = vb::MsgBox(QStringLiteral("Alle Einträge werden aus der Karte entfernt\nund eine neue Tabelle der "
+                                           "Karteneinträge erstellt. \n\nMöchten Sie die aktuellen Einträge sichern?"),
+                            ui::vbYesNoCancel + ui::vbQuestion, kSaveTitle + QStringLiteral("?"));
     });
-    if (step.left() || answer == ui::vbCancel)
+    // "Abbrechen" and Esc break the command off: nothing is saved or emptied.
+    if (step.left() || (answer != ui::vbYes && answer != ui::vbNo))
         return;
     doc::CloseResult closed;
     closed.workingCopy = false;
@@ -135,6 +135,15 @@ void newTable(frmMDI& mdi)
     // A table of its header row alone loses nothing: the undo before stays.
     int rows = 0;
     vb::ignoreErrors([&] { rows = ::Tbl->Data1->recordset().RecordCount(); });
+    // "Nein" declines saving today's changes, not the table: entries that
+    // are in no other file are kept beside the map whatever the answer.
+    bool onlyHere = false;
+    bool ownTarget = true;
+    vb::ignoreErrors([&] {
+        onlyHere = doc::EntriesOnlyInMapTable();
+        const QString target = ::Tbl->DBGrid1->Caption();
+        ownTarget = target.isEmpty() || doc::SameFile(target, doc::EntryDatabasePath());
+    });
     if (!step([&] { closed = doc::Close_Tabelle(0); }))
         return;
     if (!closed.workingCopy) {
@@ -146,12 +155,27 @@ void newTable(frmMDI& mdi)
         vb::ignoreErrors([] { mapview::Redraw_Map(); });
         return;
     }
+    // Closing wrote a save target of another file: it holds the entries now.
+    QString kept;
+    if (onlyHere && (ownTarget || !closed.saveTarget)) {
+        if (auto e = vb::attempt([&] { kept = doc::Keep_MapEntries(); })) {
+            vb::MsgBox(e->description() + QStringLiteral("\nDie Karteneinträge konnten nicht neben der Karte gesichert "
+                                                         "werden.\nDie Tabelle der Karteneinträge wird deshalb nicht "
+                                                         "gelöscht."),
+                       ui::vbExclamation, kSaveTitle);
+            vb::ignoreErrors([] { doc::Open_Tabelle(1); });
+            vb::ignoreErrors([] { mapview::Redraw_Map(); });
+            return;
+        }
+    }
     step([] { vb::Kill(doc::EntryDatabasePath()); });
     step([] { ::Tbl->Tag = QStringLiteral("Neu"); });
     step([] { doc::Open_Tabelle(1); });
     step([] { mapview::Redraw_Map(); });
     if (rows > 1)
         step([&] { doc::offerUndo(QStringLiteral("Einträge neu")); });
+    if (!kept.isEmpty())
+        doc::Tell_KeptEntries(kept);
 }
 
 // "&Löschen" of the table menu: deletes the entry database the grid caption
@@ -221,7 +245,11 @@ void frmMDI::connectLoadCommands()
     mnuTblDelete->setCommand([this] { deleteTable(*this); });
     mnuTableRe->setCommand([] {
         int mode = 3;
-        vb::ignoreErrors([&] { doc::Save_Tabelle(mode); });
+        doc::SaveResult restored = doc::SaveResult::Failed;
+        vb::ignoreErrors([&] { restored = doc::Save_Tabelle(mode); });
+        // The restored entries bring their own scale bar, or none.
+        if (restored == doc::SaveResult::Done)
+            vb::ignoreErrors([] { doc::Reread_Massstab(); });
     });
     connect(mnuMapNeu, &QAction::triggered, this, [this] { mnuMapNeu_Click(); });
     connect(mnuTableLoad, &QAction::triggered, this, [this] { mnuTableLoad_Click(); });

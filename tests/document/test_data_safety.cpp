@@ -6,13 +6,19 @@
 #include "document/MapWindowFixture.h"
 #include "document/LoadTable.h"
 #include "document/MapOpening.h"
+#include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
+#include "mapview/MapFixture.h"
+#include "mapview/TextBox.h"
 #include "platform/dao/Engine.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/TestUiHost.h"
 #include "support/SmallDisk.h"
 #include "table/SearchReplace.h"
 #include "table/Tbl.h"
@@ -22,6 +28,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -51,6 +60,13 @@ QMap<QString, QByteArray> folderBytes(const QString& folder, const QString& skip
         if (skipPrefix.isEmpty() || !name.startsWith(skipPrefix))
             out.insert(name, bytesOf(folder + QLatin1Char('/') + name));
     return out;
+}
+
+// The message that names the copy of the map's entries a command kept.
+QString keptMessageText(const QString& kept)
+{
+    return QStringLiteral("Die bisherigen Einträge der Karte wurden in folgender Datei gesichert:") + CR + kept + CR
+        + CR + QStringLiteral("Mit \"Einträge > Laden\" können Sie sie wieder in die Karte laden.");
 }
 
 QString eintragOf(const QString& mdb)
@@ -711,6 +727,455 @@ TEST_F(DataSafety, LoadedEntriesLeaveTheMapsOwnInTheNamedCopyPastTheNextCommandA
     EXPECT_EQ(Tbl->DBGrid1->Caption(), mdb);
     closeMap();
 }
+
+// --- every command that replaces the map's table, with every answer ------------------
+
+enum class Road { Load, Recent, New };
+enum class Answer { Ja, Nein, Abbrechen, Esc };
+
+struct ReplaceCase {
+    Road road;
+    Answer answer;
+    bool changed;  // a text was dragged before the command
+    bool ownTarget;  // the save target is the map's own table, else a file of its own
+};
+
+std::string answerName(Answer a)
+{
+    static const char* answers[] = {"Ja", "Nein", "Abbrechen", "Esc"};
+    return answers[int(a)];
+}
+
+std::string replaceCaseName(const ReplaceCase& c)
+{
+    static const char* roads[] = {"Laden", "ZuletztGeladen", "Neu"};
+    return std::string(roads[int(c.road)]) + "_" + answerName(c.answer) + (c.changed ? "_Changed" : "_Unchanged")
+        + (c.ownTarget ? "_OwnTable" : "_OtherFile");
+}
+
+std::vector<ReplaceCase> replaceCases()
+{
+    std::vector<ReplaceCase> out;
+    for (Road road : {Road::Load, Road::Recent, Road::New})
+        for (Answer answer : {Answer::Ja, Answer::Nein, Answer::Abbrechen, Answer::Esc})
+            for (bool changed : {true, false})
+                for (bool own : {true, false})
+                    out.push_back({road, answer, changed, own});
+    return out;
+}
+
+// The Eintrag of every entry (the header row left apart): a write may renumber an ID.
+QSet<QString> entryKeys(const QString& mdb)
+{
+    QSet<QString> keys;
+    const QStringList rows = mapRows(mdb);
+    for (int i = 1; i < rows.size(); ++i)
+        keys.insert(rows[i].section(QLatin1Char('|'), 1, 1));
+    return keys;
+}
+
+// The map window as the user works in it: clicks, drags and typing.
+class OnTheMap : public DataSafety {
+protected:
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    static QPoint onMain(QPoint inMap) { return Map->mapTo(frmMDI.get(), inMap); }
+
+    static void click(QPoint at)
+    {
+        QWindow* w = frmMDI->windowHandle();
+        QTest::mouseMove(w, onMain(at) - QPoint(1, 0));
+        QTest::mouseMove(w, onMain(at));
+        QTest::mousePress(w, Qt::LeftButton, {}, onMain(at));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, onMain(at));
+        settle();
+    }
+
+    // A click on the table's first text, then a drag of its box.
+    static void dragFirstText()
+    {
+        frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(*Map));
+        settle();
+        dao::Recordset& rs = doc::rsMapData;
+        rs.MoveFirst();
+        rs.MoveNext();
+        const QString eintrag = rs.Fields("Eintrag").Value().toString();
+        click(mapfixture::windowPointOf(*Map, rs.Fields("Xmap").Value().toInt(), rs.Fields("Ymap").Value().toInt())
+              + QPoint(4, 4));
+        ASSERT_TRUE(Map->Text2->isVisible());
+        ASSERT_EQ(mapview::boxText(Map->Text2), eintrag);
+        const QPoint grab = Map->Text2->pos() + QPoint(3, 3);
+        QWindow* w = frmMDI->windowHandle();
+        QTest::mousePress(w, Qt::LeftButton, {}, onMain(grab));
+        QTest::mouseMove(w, onMain(grab + QPoint(15, 10)));
+        QTest::mouseMove(w, onMain(grab + QPoint(30, 20)));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, onMain(grab + QPoint(30, 20)));
+        settle();
+        ASSERT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
+    }
+
+    // "Text" on the empty map and a word typed into its box.
+    static void typeNewText()
+    {
+        frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(*Map));
+        click(mapfixture::windowPointOf(*Map, 500, 400));
+        frmMDI->mnuTextEintrag->trigger();
+        settle();
+        ASSERT_TRUE(Map->Text2->isVisible());
+        QTest::keyClicks(Map->Text2, QStringLiteral("Ahorn"));
+        settle();
+    }
+};
+
+class MapTableReplaced : public OnTheMap, public ::testing::WithParamInterface<ReplaceCase> {};
+
+// A map with entries saved in an earlier run (in its own table, or in a
+// save target of its own), changed today or not; "Einträge > Laden", a table
+// of "zuletzt geladen" or "Einträge > Neu" answered each way; then a drag
+// (a text typed on an empty map), "Velkor beenden" and the next start: every
+// entry of before is in the map's table, its save target or the copy a
+// message named, and no copy is left unnamed.
+TEST_P(MapTableReplaced, EveryEntryOfBeforeIsFoundAfterTheNextCommandTheEndAndTheNextStart)
+{
+    const ReplaceCase c = GetParam();
+    const QString target = c.ownTarget ? mdb : dir + QStringLiteral("/Sicher.MDB");
+    QVector<Row> rows{headerFor(target, map)};
+    for (int i = 0; i < 152; ++i)
+        rows << text(QStringLiteral("1Text%1").arg(i + 1), QStringLiteral("Baum %1").arg(i + 1), 20 + (i % 19) * 50,
+                     20 + (i / 19) * 80);
+    makeEntryDb(mdb, rows);
+    if (!c.ownTarget)
+        makeEntryDb(target, rows);
+    // The table chosen: made for another map of the same size.
+    const QString other = dir + QStringLiteral("/Andere.MDB");
+    QVector<Row> otherRows{headerFor(other, dir + QStringLiteral("/Anders.bmp"))};
+    for (int i = 0; i < 36; ++i)
+        otherRows << text(QStringLiteral("1Text%1").arg(i + 1), QStringLiteral("Linde %1").arg(i + 1),
+                          35 + (i % 12) * 75, 60 + (i / 12) * 150);
+    makeEntryDb(other, otherRows);
+    const QString saveAs = dir + QStringLiteral("/Neu_Sicher.MDB");
+
+    // An earlier run used both files with this map.
+    if (!c.ownTarget) {
+        testenv::host().answerMessage(ui::vbYes);
+        ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+        doc::Write_MapLog(target, doc::RecentTable);
+        doc::Write_MapLog(other, doc::RecentTable);
+        closeMap();
+        testenv::host().reset();
+    }
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    doc::Write_MapLog(other, doc::RecentTable);
+    doc::Read_MapLog(doc::RecentTable);
+    ASSERT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    if (c.changed)
+        dragFirstText();
+    ASSERT_EQ(Tbl->Tag, QLatin1String(c.changed ? "Dirty" : "Clean"));
+    const QStringList before = mapRows(mdb);
+    ASSERT_EQ(before.size(), 153);
+    const QSet<QString> keysBefore = entryKeys(mdb);
+
+    // The answer, and what follows it.
+    const int style = ui::vbYesNoCancel + ui::vbQuestion;
+    const int code = c.answer == Answer::Ja ? ui::vbYes
+        : c.answer == Answer::Nein          ? ui::vbNo
+        : c.answer == Answer::Abbrechen     ? ui::vbCancel
+                                            : ui::escapeAnswerOf(style);
+    const bool broken = c.answer == Answer::Abbrechen || c.answer == Answer::Esc;
+    const bool asked = c.road == Road::New || c.changed;
+    // Entries that are in no other file are kept beside the map.
+    const bool onlyHere = c.ownTarget || c.changed;
+    ui::TestUiHost& host = testenv::host();
+    host.reset();
+    bool replaced = false;
+    bool keeps = false;
+    if (asked)
+        host.answerMessage(code);
+    if (!(asked && broken)) {
+        replaced = true;
+        if (c.road == Road::New) {
+            if (code == ui::vbYes)
+                host.answerFile(saveAs);
+            keeps = code != ui::vbYes && c.ownTarget;
+        } else {
+            if (asked && code == ui::vbYes && !c.ownTarget)
+                host.answerMessage(ui::vbOK);  // "gesichert"
+            if (c.road == Road::Load)
+                host.answerFile(other);
+            host.answerMessage(ui::vbYes);  // the table of another map
+            keeps = onlyHere && !(asked && code == ui::vbYes && !c.ownTarget);
+        }
+        if (keeps)
+            host.answerMessage(ui::vbOK);  // the copy named
+    }
+    switch (c.road) {
+    case Road::Load:
+        frmMDI->mnuTableLoad->trigger();
+        break;
+    case Road::Recent: {
+        bool found = false;
+        for (int i = frmMDI->mnuOverlay.LBound(); i <= frmMDI->mnuOverlay.UBound() && !found; ++i)
+            if (frmMDI->mnuOverlay.exists(i) && frmMDI->mnuOverlay(i)->isVisible()
+                && frmMDI->mnuOverlay(i)->data().toString() == other) {
+                frmMDI->mnuOverlay(i)->trigger();
+                found = true;
+            }
+        ASSERT_TRUE(found);
+        break;
+    }
+    case Road::New:
+        frmMDI->mnuTableNeu->trigger();
+        break;
+    }
+    settle();
+    QStringList shown = host.messages();
+    EXPECT_EQ(host.pendingAnswers(), 0) << shown.join(u'|').toStdString();
+    if (!replaced) {
+        EXPECT_EQ(mapRows(mdb), before);
+    }
+
+    // The next command, the end and the next start.
+    if (mapRows(mdb).size() > 1)
+        dragFirstText();
+    else
+        typeNewText();
+    host.reset();
+    host.answerMessage(ui::vbYes).answerMessage(ui::vbOK);  // the closing's save question
+    frmMDI->mnuVelkorFini->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(ui::programEnded());
+    EXPECT_EQ(host.pendingAnswers(), 0) << host.messages().join(u'|').toStdString();
+    host.reset();
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_TRUE(host.messages().isEmpty()) << host.messages().join(u'|').toStdString();
+
+    // Every copy beside the map is named, and holds the entries as they were.
+    QSet<QString> found = entryKeys(mdb);
+    if (!c.ownTarget)
+        found += entryKeys(target);
+    if (QFile::exists(saveAs))
+        found += entryKeys(saveAs);
+    const QStringList copies = doc::BackupCopiesOf(mdb).filter(QStringLiteral("_BAK"));
+    EXPECT_EQ(copies.size(), keeps ? 1 : 0);
+    for (const QString& copy : copies) {
+        EXPECT_TRUE(shown.contains(keptMessageText(copy))) << copy.toStdString() << " " << shown.join(u'|').toStdString();
+        EXPECT_EQ(mapRows(copy), before);
+        found += entryKeys(copy);
+    }
+    for (const QString& key : keysBefore)
+        if (!found.contains(key)) {
+            ADD_FAILURE() << "in no file: " << key.toStdString() << "; the map's table: "
+                          << mapRows(mdb).mid(0, 3).join(u'\n').toStdString();
+            break;
+        }
+    closeMap();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, MapTableReplaced, ::testing::ValuesIn(replaceCases()),
+                         [](const auto& info) { return replaceCaseName(info.param); });
+
+// --- what a load leaves for the restore and the end ------------------------------------
+
+// A map whose entries were saved in its own table; a table made for this map
+// is loaded and becomes the save target.
+class AfterALoad : public OnTheMap {
+protected:
+    void SetUp() override
+    {
+        OnTheMap::SetUp();
+        QVector<Row> rows{headerFor(mdb, map)};
+        for (int i = 0; i < 94; ++i)
+            rows << text(QStringLiteral("1Text%1").arg(i + 1), QStringLiteral("Baum %1").arg(i + 1),
+                         20 + (i % 19) * 50, 20 + (i / 19) * 80);
+        makeEntryDb(mdb, rows);
+        loaded = dir + QStringLiteral("/Geladen.MDB");
+        QVector<Row> loadedRows{headerFor(loaded, map)};
+        for (int i = 0; i < 36; ++i)
+            loadedRows << text(QStringLiteral("1Text%1").arg(i + 1), QStringLiteral("Linde %1").arg(i + 1),
+                               35 + (i % 12) * 75, 60 + (i / 12) * 150);
+        makeEntryDb(loaded, loadedRows);
+        ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+        ownRows = mapRows(mdb);
+        loadedBytes = bytesOf(loaded);
+        // "Einträge > Laden": the map's own entries are kept in the copy named.
+        testenv::host().answerFile(loaded).answerMessage(ui::vbOK);
+        frmMDI->mnuTableLoad->trigger();
+        settle();
+        ASSERT_EQ(testenv::host().pendingAnswers(), 0) << testenv::host().messages().join(u'|').toStdString();
+        ASSERT_EQ(Tbl->DBGrid1->Caption(), loaded);
+        ASSERT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Einträge laden"));
+        testenv::host().reset();
+    }
+
+    QString loaded;
+    QStringList ownRows;
+    QByteArray loadedBytes;
+};
+
+enum class LaterWrite { Cell, Hide };
+
+struct RestoreCase {
+    LaterWrite write;
+    bool yes;
+};
+
+class RestoreAfterALoad : public AfterALoad, public ::testing::WithParamInterface<RestoreCase> {};
+
+// "Einträge > Laden", a text clicked (its box up), a write without an undo
+// copy of its own (a cell typed in the table, the text hidden), then
+// "Tabelle > Wiederherstellen": the question names the load it takes back
+// too; "Ja" gives the map's table of before the load, with no box of a row
+// that is gone and the toolbar of no entry; the next drag works on it.
+TEST_P(RestoreAfterALoad, TheQuestionNamesTheLoadAndNoBoxOfAGoneRowStays)
+{
+    const RestoreCase c = GetParam();
+    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(*Map));
+    settle();
+    // A text of the loaded table clicked: its box up.
+    const auto clickSecondText = [] {
+        click(mapfixture::windowPointOf(*Map, 110, 60) + QPoint(4, 4));
+        ASSERT_TRUE(Map->Text2->isVisible());
+        ASSERT_EQ(mapview::boxText(Map->Text2), QStringLiteral("Linde 2"));
+    };
+    if (c.write == LaterWrite::Cell) {
+        clickSecondText();
+        // The Eintrag cell of the fourth row, "X" typed at its end.
+        QTableView* grid = Tbl->DBGrid1->view();
+        ui::setWindowState(Tbl.get(), ui::vbNormal);
+        const QModelIndex cell = grid->model()->index(3, 1);
+        grid->scrollTo(cell);
+        settle();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        settle();
+        ASSERT_TRUE(Tbl->Text1->isVisible());
+        QTest::keyClick(Tbl->Text1, Qt::Key_End);
+        QTest::keyClicks(Tbl->Text1, QStringLiteral("X"));
+        QTest::keyClick(Tbl->Text1, Qt::Key_Return);
+        settle();
+        ASSERT_TRUE(mapRows(mdb).join(u'\n').contains(QStringLiteral("Linde 3X")));
+    } else {
+        // The first text clicked and hidden, then the second one clicked.
+        click(mapfixture::windowPointOf(*Map, 35, 60) + QPoint(4, 4));
+        ASSERT_TRUE(Map->Text2->isVisible());
+        frmMDI->mnuObjVisNo->trigger();
+        settle();
+        clickSecondText();
+    }
+    ASSERT_TRUE(Map->Text2->isVisible());
+    ASSERT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
+    const QStringList written = mapRows(mdb);
+    testenv::host().reset();
+    testenv::host().answerMessage(c.yes ? ui::vbYes : ui::vbNo);
+    if (c.yes)
+        testenv::host().answerMessage(ui::vbOK);
+
+    frmMDI->mnuTableRe->trigger();
+    settle();
+
+    const QStringList shown = testenv::host().messages();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("\"Einträge laden\""))) << shown[0].toStdString();
+    EXPECT_EQ(testenv::host().pendingAnswers(), 0) << shown.join(u'|').toStdString();
+    if (!c.yes) {
+        EXPECT_EQ(mapRows(mdb), written);
+        return;
+    }
+    QStringList back = mapRows(mdb);
+    QStringList expected = ownRows;
+    ASSERT_EQ(back.size(), expected.size());
+    back.removeFirst();
+    expected.removeFirst();
+    EXPECT_EQ(back, expected);
+    EXPECT_TRUE(Map->Text2->isHidden());
+    EXPECT_TRUE(Map->imgBild->isHidden());
+    EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Norm"));
+    // The next command: a drag of a text of the restored table.
+    testenv::host().reset();
+    dragFirstText();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    closeMap();
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, RestoreAfterALoad,
+                         ::testing::Values(RestoreCase{LaterWrite::Cell, true}, RestoreCase{LaterWrite::Cell, false},
+                                           RestoreCase{LaterWrite::Hide, true}, RestoreCase{LaterWrite::Hide, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.write == LaterWrite::Cell ? "Cell" : "Hide")
+                                 + (info.param.yes ? "_Ja" : "_Nein");
+                         });
+
+class EndAfterALoad : public AfterALoad, public ::testing::WithParamInterface<Answer> {};
+
+// "Einträge > Laden", a drag, "Velkor beenden" and each answer to the
+// closing's question: only "Ja" writes the loaded file (the save target);
+// "Nein", "Abbrechen" and Esc leave it byte for byte as it was chosen, also
+// while the question is up (the drag's working copy wrote its header before).
+TEST_P(EndAfterALoad, OnlyJaWritesTheLoadedFile)
+{
+    const Answer answer = GetParam();
+    dragFirstText();
+    EXPECT_EQ(bytesOf(loaded), loadedBytes);
+    const QByteArray atTheEnd = loadedBytes;
+    const int style = ui::vbYesNoCancel + ui::vbQuestion;
+    const int code = answer == Answer::Ja ? ui::vbYes
+        : answer == Answer::Nein          ? ui::vbNo
+        : answer == Answer::Abbrechen     ? ui::vbCancel
+                                          : ui::escapeAnswerOf(style);
+    testenv::host().reset();
+    QByteArray atTheQuestion;
+    testenv::host().answerMessage(code, [&] { atTheQuestion = bytesOf(loaded); });
+    if (code == ui::vbYes)
+        testenv::host().answerMessage(ui::vbOK);
+
+    frmMDI->mnuVelkorFini->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const QStringList shown = testenv::host().messages();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Möchten Sie die aktuellen Einträge sichern?"))) << shown[0].toStdString();
+    EXPECT_EQ(testenv::host().pendingAnswers(), 0) << shown.join(u'|').toStdString();
+    EXPECT_EQ(atTheQuestion, atTheEnd);
+    if (code == ui::vbYes) {
+        ASSERT_TRUE(ui::programEnded());
+        QStringList saved = mapRows(loaded);
+        QStringList own = mapRows(mdb);
+        ASSERT_EQ(saved.size(), own.size());
+        saved.removeFirst();
+        own.removeFirst();
+        EXPECT_EQ(saved, own);
+        return;
+    }
+    EXPECT_EQ(bytesOf(loaded), atTheEnd);
+    if (code != ui::vbNo) {
+        // Broken off: the map stays open; the next end is answered "Nein".
+        ASSERT_FALSE(ui::programEnded());
+        ASSERT_TRUE(Map.loaded());
+        testenv::host().reset();
+        testenv::host().answerMessage(ui::vbNo);
+        frmMDI->mnuVelkorFini->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(bytesOf(loaded), atTheEnd);
+    }
+    ASSERT_TRUE(ui::programEnded());
+    // The next start finds the map's entries in its own table; the loaded
+    // file, kept as it was at "Nein", is not written unasked.
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbNo);
+    const QStringList own = mapRows(mdb);
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_EQ(testenv::host().pendingAnswers(), 0);
+    EXPECT_EQ(mapRows(mdb).mid(1), own.mid(1));
+    EXPECT_EQ(bytesOf(loaded), atTheEnd);
+    closeMap();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EndAfterALoad,
+                         ::testing::Values(Answer::Ja, Answer::Nein, Answer::Abbrechen, Answer::Esc),
+                         [](const auto& info) { return answerName(info.param); });
 
 }  // namespace
 

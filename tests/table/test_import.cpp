@@ -831,7 +831,8 @@ TEST_F(ImportWindow, TheImportAndSearchWindowsCloseWithTheirMap)
 TEST_F(ImportWindow, AnEditInTheSourceGridKeepsTheMapsUndo)
 {
     forms::frmImport* f = choose(source);
-    testenv::host().answerMessage(vbNo);
+    // "Nein" to saving: the entries, in no other file, are kept beside the map and named.
+    testenv::host().answerMessage(vbNo).answerMessage(vbOK);
     frmMDI->mnuTableNeu->trigger();
     ASSERT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Einträge neu"));
     ASSERT_TRUE(frmMDI->mnuReset->Enabled());

@@ -24,12 +24,18 @@ const QString CR = QStringLiteral("\r");
 TEST_F(TableTest, NewTableAnsweredNoEmptiesTheTableAndUndoBringsEveryRowBack)
 {
     const QStringList before = mapRows(mdb);
-    testenv::host().answerMessage(vbNo);
+    // The entries are in no other file: they are kept in a copy beside the map, named.
+    const QString kept = mdb.left(mdb.size() - 4) + QStringLiteral("_BAK.MDB");
+    testenv::host().answerMessage(vbNo).answerMessage(vbOK);
     frmMDI->mnuTableNeu->trigger();
     ASSERT_EQ(testenv::host().messages(),
-              QStringList{QStringLiteral("Alle Einträge werden aus der Karte entfernt\nund eine neue Tabelle der "
-                                         "Karteneinträge erstellt. \n\nMöchten Sie die aktuellen Einträge sichern?")});
-    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("  Karteneinträge sichern?"));
+              (QStringList{QStringLiteral("Alle Einträge werden aus der Karte entfernt\nund eine neue Tabelle der "
+                                          "Karteneinträge erstellt. \n\nMöchten Sie die aktuellen Einträge sichern?"),
+                           QStringLiteral("Die bisherigen Einträge der Karte wurden in folgender Datei gesichert:")
+                               + CR + kept + CR + CR
+                               + QStringLiteral("Mit \"Einträge > Laden\" können Sie sie wieder in die Karte laden.")}));
+    EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Message)[0].title, QStringLiteral("  Karteneinträge sichern?"));
+    EXPECT_EQ(mapRows(kept), before);
     EXPECT_LE(mapRows(mdb).size(), 1) << "only a header row is left";
     EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Einträge neu"));
     ASSERT_TRUE(frmMDI->mnuReset->Enabled());

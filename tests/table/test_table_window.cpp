@@ -1088,9 +1088,11 @@ TEST_F(TableTest, LoadingAnotherTableEndsEveryInPlaceEditor)
     Map->imgBild->show();
 
     // The typing in the box is stored into the table of before, which the
-    // load then offers to save ("Nein").
+    // load then offers to save ("Nein"); in no other file, it is kept beside
+    // the map all the same, and named.
     testenv::host().answerMessage(vbNo);
     testenv::host().answerFile(other);
+    testenv::host().answerMessage(vbOK);
     frmMDI->mnuTableLoad->trigger();
     QCoreApplication::processEvents();
     ASSERT_EQ(Tbl->DBGrid1->Caption(), other);
