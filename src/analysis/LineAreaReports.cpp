@@ -427,7 +427,8 @@ void Calc_Flaechen_Txt()
     step([&] {
         id = rs.Fields("ID").Value().toString();
         eintrag = rs.Fields("Eintrag").Value().toString();
-        typ = doc::showTyp(wholeValue(rs.Fields("Typ").Value()));
+        // The kind alone: a marked area (Typ 104) is measured as a shown one.
+        typ = doc::typKind(wholeValue(rs.Fields("Typ").Value()));
     });
     step([&] { path = reportFile(QStringLiteral("Flaechen.stk")); });
     if (step.left())

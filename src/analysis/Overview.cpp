@@ -65,11 +65,13 @@ void countOverviewRow(OverviewCounts& c, int typ, const QString& id)
             ++row[2];
         return;
     }
-    // Lines and areas count only unmarked; an ID may name both.
-    if (doc::isPolyKind(t.kind) && !t.marked) {
+    // Lines and areas have no column of marked ones: a marked one counts as
+    // shown. Each counts once, as an area when its ID names one (as the
+    // register groups it), else as a line.
+    if (doc::isPolyKind(t.kind)) {
         if (id.contains(QLatin1String("Flaeche")))
             ++c.areas[hidden];
-        if (id.contains(QLatin1String("Linie")))
+        else
             ++c.lines[hidden];
     }
 }

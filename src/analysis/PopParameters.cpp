@@ -6,6 +6,7 @@
 #include "analysis/ReportText.h"
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "document/ToolWindows.h"
 #include "entries/LinesAreas.h"
 #include "exchange/ResultWorkbook.h"
@@ -18,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QHash>
+#include <QSet>
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -533,12 +535,48 @@ void Calc_PopParameter()
     }
     for (int i = current + 1; goOn && !step.left() && i < int(rows.size()); ++i) {
         const PopRow& row = rows[std::size_t(i)];
-        if (row.typNull || (row.typ != 4 && row.typ != 40) || !isAreaId(row.id))
+        // A marked area is drawn as any other: only a hidden one is passed over.
+        if (row.typNull || !doc::isPolyKind(doc::typKind(row.typ)) || doc::typHidden(row.typ) || !isAreaId(row.id))
             continue;
         step([&] { advance(r, 2); });
         evaluate(i);
         if (!step.left())
             hint();
+    }
+    // Entries assigned to an area that no row holds any more (deleted, or
+    // renamed) belong to no block: they are counted under their area's name,
+    // so that no assigned entry leaves the sheet unsaid.
+    if (goOn && !step.left()) {
+        QSet<QString> areaNames;
+        for (const PopRow& row : rows)
+            if (isAreaId(row.id) && !row.typNull && doc::isPolyKind(doc::typKind(row.typ)))
+                areaNames.insert(assignmentName(row.id));
+        QStringList orphans;
+        for (const PopRow& row : rows) {
+            const QString target = entries::assignmentTarget(row.id);
+            if (!target.isEmpty() && isAreaId(target) && !areaNames.contains(target) && !orphans.contains(target))
+                orphans << target;
+        }
+        if (!orphans.isEmpty()) {
+            step([&] {
+                advance(r, 2);
+                cell(r, 1).bold = true;
+                cell(r, 1).alignment = sheet::General;
+                cell(r, 1).fontColour = kBlack;
+                cell(r, 1).value = QStringLiteral("Zugeordnete Einträge ohne Fläche in der Karte:");
+            });
+            for (const QString& name : orphans) {
+                if (step.left())
+                    break;
+                step([&] {
+                    advance(r, 1);
+                    cell(r, 1).alignment = sheet::General;
+                    cell(r, 1).value = name;
+                    cell(r, 2).alignment = sheet::Centred;
+                    cell(r, 2).value = int(assignedTo.value(name).size());
+                });
+            }
+        }
     }
     // 6. End of the table.
     if (goOn && !step.left()) {

@@ -7,6 +7,7 @@
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
 #include "document/TextHelpers.h"
+#include "document/TypCode.h"
 #include "entries/EntryAttributes.h"
 #include "entries/LinesAreas.h"
 #include "exchange/ResultWorkbook.h"
@@ -189,17 +190,63 @@ void Kataster_XL()
         ++row;
     };
 
-    for (const QString& kind :
-         {QStringLiteral("Flaeche"), QStringLiteral("Linie"), QStringLiteral("Text"), QStringLiteral("Bild")}) {
+    // Each entry in one group. The ID's kind word decides, as it always did;
+    // an entry whose ID names no kind (an imported "T-3", a text whose ID an
+    // exchange made its former text) takes the kind the map draws it as.
+    enum Group { Unlisted, Area, Line, Text, Picture };
+    const int typField = fieldIndex("Typ");
+    auto groupOf = [&](const Entry& e) {
+        const bool assigned = e.id.indexOf(QLatin1Char('>'), 1) >= 0;
+        if (!assigned) {
+            if (e.id.contains(QLatin1String("Flaeche")))
+                return Area;
+            if (e.id.contains(QLatin1String("Linie")))
+                return Line;
+            if (e.id.contains(QLatin1String("Text")))
+                return Text;
+            if (e.id.contains(QLatin1String("Bild")))
+                return Picture;
+        } else if (e.id.contains(QLatin1String("Text>"))) {
+            return Text;
+        } else if (e.id.contains(QLatin1String("Bild>"))) {
+            return Picture;
+        }
+        // The header row ("!" and the source file) is no entry.
+        const QVariant typ = value(e, typField);
+        if (typ.isNull() || !typ.isValid() || e.id.startsWith(QLatin1Char('!')))
+            return Unlisted;
+        const int kind = doc::typKind(typ.toInt());
+        if (doc::isTextKind(kind))
+            return Text;
+        if (kind == doc::TypBild)
+            return Picture;
+        if (doc::isPolyKind(kind) && !assigned)
+            return Line;
+        return Unlisted;
+    };
+    QVector<Group> groups;
+    for (const Entry& e : entries)
+        groups << groupOf(e);
+    // Listed once: under the first area or line it is assigned to, else in
+    // its own group (also when that area was deleted or is a figure).
+    QVector<bool> listed(entries.size(), false);
+
+    for (const Group group : {Area, Line, Text, Picture}) {
+        const QString kind = group == Area   ? QStringLiteral("Flaeche")
+                             : group == Line ? QStringLiteral("Linie")
+                             : group == Text ? QStringLiteral("Text")
+                                             : QStringLiteral("Bild");
+        const bool measured = group == Area || group == Line;
         bool started = false;
-        for (const Entry& e : entries) {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
             if (step.left())
                 break;
-            if (!e.id.contains(kind) || e.id.indexOf(QLatin1Char('>'), 1) >= 0)
+            const Entry& e = entries[i];
+            if (groups[i] != group || listed[i])
                 continue;
-            const bool measured = kind == QLatin1String("Flaeche") || kind == QLatin1String("Linie");
+            listed[i] = true;
             QString target = e.id;
-            if (kind == QLatin1String("Linie"))
+            if (group == Line)
                 target = entries::polyTableName(target);
             else
                 target = target.trimmed();
@@ -215,7 +262,7 @@ void Kataster_XL()
                 if (!Calc_Punkttabelle(table, area, areaUnits, outline, outlineUnits)) {
                     measure3 = QStringLiteral("Punkttabelle fehlt");
                     measure4 = QVariant();
-                } else if (kind == QLatin1String("Flaeche")) {
+                } else if (group == Area) {
                     measure3 = areaUnits;
                     measure4 = outlineUnits;
                 } else {
@@ -227,14 +274,15 @@ void Kataster_XL()
             entryRow(e, kind, measure3, measure4);
             if (!measured)
                 continue;
-            for (const QString& assignedKind : {QStringLiteral("Text>"), QStringLiteral("Bild>")})
-                for (const Entry& a : entries) {
+            for (const Group assignedGroup : {Text, Picture})
+                for (qsizetype a = 0; a < entries.size(); ++a) {
                     if (step.left())
                         break;
-                    if (!a.id.contains(assignedKind) || !isAssignedTo(a.id, target))
+                    if (groups[a] != assignedGroup || listed[a] || !isAssignedTo(entries[a].id, target))
                         continue;
+                    listed[a] = true;
                     ++row;
-                    entryRow(a, assignedKind, 0, 0);
+                    entryRow(entries[a], assignedGroup == Text ? QStringLiteral("Text>") : QStringLiteral("Bild>"), 0, 0);
                 }
         }
     }

@@ -112,8 +112,12 @@ void Deletion::run()
     if (!yes) {
         if (isHeaderRow())
             return;
+        // A line, area or figure names the entries assigned to it: they stay behind.
+        const int kind = doc::typKind(row_.n);
+        const int assigned = isLineOrArea(kind) || doc::isFigureKind(kind) ? assignedEntryCount({row_.id}) : 0;
         vb::nMsgAnswer = vb::MsgBox(
-            deleteQuestionText(row_.n, row_.id, shownEntryText(row_.eintrag, row_.schrift), row_.schrift, row_.groesse),
+            deleteQuestionText(row_.n, row_.id, shownEntryText(row_.eintrag, row_.schrift), row_.schrift, row_.groesse,
+                               assigned),
             ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, vb::LoadResString(205));
         yes = vb::nMsgAnswer == ui::vbYes;
     }
@@ -293,8 +297,43 @@ void Deletion::end()
 
 }  // namespace
 
+int assignedEntryCount(const QStringList& targetIds, bool unmarkedOnly)
+{
+    QStringList names;
+    for (const QString& id : targetIds)
+        if (const QString name = polyTableName(id); !name.isEmpty())
+            names << name;
+    if (names.isEmpty())
+        return 0;
+    int count = 0;
+    vb::ignoreErrors([&] {
+        dao::Recordset rs =
+            doc::dbMap.OpenRecordset(QStringLiteral("SELECT ID, Typ FROM MapData"), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QVariant id = rs.Fields(0).Value();
+            if (id.isNull() || (unmarkedOnly && doc::typMarked(rs.Fields(1).Value().toInt())))
+                continue;
+            if (const QString target = assignmentTarget(id.toString()); !target.isEmpty() && names.contains(target))
+                ++count;
+        }
+        rs.Close();
+    });
+    return count;
+}
+
+QString assignedEntriesNote(int assigned, bool marked)
+{
+    if (assigned <= 0)
+        return {};
+    const QString whom = marked ? QStringLiteral("Den markierten Linien, Flächen und Figuren ")
+                                : QStringLiteral("Diesem Eintrag ");
+    return whom + (assigned == 1 ? QStringLiteral("ist 1 Eintrag zugeordnet. Er bleibt ohne Zuordnung in der Karte.")
+                                 : QStringLiteral("sind ") + QString::number(assigned)
+                                       + QStringLiteral(" Einträge zugeordnet. Sie bleiben ohne Zuordnung in der Karte."));
+}
+
 QString deleteQuestionText(int n, const QString& id, const QString& eintrag, const QString& schrift,
-                           int groesse)
+                           int groesse, int assigned)
 {
     QString first;
     if (schrift.contains(QStringLiteral("Wing")))
@@ -311,7 +350,8 @@ QString deleteQuestionText(int n, const QString& id, const QString& eintrag, con
         first = QStringLiteral("Planquadrat") + CR;
     else
         first = id + CR + QStringLiteral("Karteneintrag: Unbekannter Typ = ") + vb::Str(n) + CR;
-    return first + eintrag + vb::LoadResString(204);
+    const QString note = assignedEntriesNote(assigned, false);
+    return first + eintrag + (note.isEmpty() ? QString() : CR + CR + note) + vb::LoadResString(204);
 }
 
 void Delete_Eintrag()

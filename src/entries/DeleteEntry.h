@@ -3,14 +3,23 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace entries {
 
 // The question that names the entry: its kind ("Text", "Symbol", "Bild",
 // the ID of a line, area or figure ...), its text and "Soll dieser Eintrag
-// gelöscht werden?". n is the entry's Typ without the mark.
+// gelöscht werden?". n is the entry's Typ without the mark. `assigned`
+// entries assigned to it (a line, area or figure) are named: they stay.
 QString deleteQuestionText(int n, const QString& id, const QString& eintrag, const QString& schrift,
-                           int groesse);
+                           int groesse, int assigned = 0);
+
+// The entries assigned to any of these lines, areas or figures (by their
+// IDs), those whose own Typ is marked left out when `unmarkedOnly`.
+int assignedEntryCount(const QStringList& targetIds, bool unmarkedOnly = false);
+
+// The sentence a deletion question adds about them ("" for none).
+QString assignedEntriesNote(int assigned, bool marked);
 
 // What a deletion acts on.
 enum class DeleteTarget {

@@ -48,7 +48,22 @@ bool deleteMarkedRows()
 
 void Delete_Markierte()
 {
-    vb::nMsgAnswer = vb::MsgBox(QStringLiteral("Wollen Sie wirklich alle markierten Einträge löschen?"),
+    // Entries assigned to a marked line, area or figure and not marked themselves stay behind.
+    QStringList targets;
+    vb::ignoreErrors([&] {
+        dao::Recordset rs =
+            doc::dbMap.OpenRecordset(QStringLiteral("SELECT ID, Typ FROM MapData"), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const int typ = rs.Fields(1).Value().toInt();
+            const int kind = doc::typKind(typ);
+            if (doc::typMarked(typ) && (doc::isPolyKind(kind) || doc::isFigureKind(kind)))
+                targets << rs.Fields(0).Value().toString();
+        }
+        rs.Close();
+    });
+    const QString note = assignedEntriesNote(assignedEntryCount(targets, true), true);
+    vb::nMsgAnswer = vb::MsgBox(QStringLiteral("Wollen Sie wirklich alle markierten Einträge löschen?")
+                                    + (note.isEmpty() ? QString() : QStringLiteral("\r\r") + note),
                                 ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
                                 QStringLiteral("Markierte Einträge löschen?"));
     if (vb::nMsgAnswer != ui::vbYes)

@@ -124,6 +124,7 @@ void Export_CSV()
               << QStringLiteral(";  ; Pixel ; Pixel ; Grad ; Grad");
 
     QStringList replacedRows;
+    bool quoted = false;
     try {
         dao::Recordset& rs = doc::rsMapData;
         rs.MoveFirst();
@@ -147,8 +148,11 @@ void Export_CSV()
                 x = xline;
                 y = yline;
             }
-            QString line = QString::number(nr) + kSep + trimBlanks(rs.Fields("Eintrag").Value().toString())
-                           + kSep + QString::number(x) + kSep + QString::number(y) + coordinateFields(x, y);
+            // A text that would not read back as it is goes in quotes.
+            bool quotedText = false;
+            const QString cell = csvExportText(rs.Fields("Eintrag").Value().toString(), quotedText);
+            quoted = quoted || quotedText;
+            QString line = QString::number(nr) + kSep + cell + kSep + QString::number(x) + kSep + QString::number(y) + coordinateFields(x, y);
             qsizetype bad = -1;
             if (!vb::cp1252::canEncode(line, &bad)) {
                 for (qsizetype i = bad; i < line.size(); ++i)
@@ -159,6 +163,9 @@ void Export_CSV()
             lines << line;
         }
         lines << QStringLiteral("Ende");
+        // Only a file holding a quoted text says so: the others stay as before.
+        if (quoted)
+            lines[0] += QString::fromUtf8(kCsvQuotedNote);
         // Through a temporary file and a rename: the old file stays until the new one is whole.
         vb::writeTextLines(path, lines);
     } catch (const vb::VbError& e) {

@@ -37,18 +37,45 @@ QString decodeImportText(const QByteArray& bytes)
 
 std::vector<ListedLine> listedLines(const QString& text)
 {
+    // The lines as vb::splitLines cuts them (CR LF, LF or CR), each with the
+    // characters between it and the listed line before it.
     std::vector<ListedLine> out;
-    const QStringList lines = vb::splitLines(text);
     QStringList blanks;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (trimBlanks(lines[i]).isEmpty()) {
-            blanks << lines[i];
-            continue;
+    qsizetype start = 0, gapStart = 0;
+    int number = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        qsizetype after = end;
+        if (after < n)
+            after += text[after] == u'\r' && after + 1 < n && text[after + 1] == u'\n' ? 2 : 1;
+        const QString line = text.mid(start, end - start);
+        ++number;
+        if (trimBlanks(line).isEmpty()) {
+            blanks << line;
+        } else {
+            out.push_back({line, number, blanks, text.mid(gapStart, start - gapStart)});
+            blanks.clear();
+            gapStart = end;
         }
-        out.push_back({lines[i], int(i + 1), blanks});
-        blanks.clear();
+        start = after;
     }
     return out;
+}
+
+QString csvExportText(const QString& text, bool& quoted)
+{
+    const auto space = [](QChar c) { return c == u' ' || c == u'\t'; };
+    quoted = !text.isEmpty()
+             && (text.contains(u';') || text.contains(u'"') || text.contains(u'\r') || text.contains(u'\n')
+                 || space(text.front()) || space(text.back()));
+    if (!quoted)
+        return text;
+    QString out = text;
+    out.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + out + u'"';
 }
 
 QStringList csvCells(const QString& line)
@@ -196,8 +223,11 @@ CsvLayout exportLayout(const std::vector<ListedLine>& lines)
 
 CsvLayout scanCsvHeader(const std::vector<ListedLine>& lines)
 {
-    if (!lines.empty() && lines.front().text.startsWith(QLatin1String(kCsvExportStart)))
-        return exportLayout(lines);
+    if (!lines.empty() && lines.front().text.startsWith(QLatin1String(kCsvExportStart))) {
+        CsvLayout layout = exportLayout(lines);
+        layout.quotedTexts = trimBlanks(lines.front().text).endsWith(QString::fromUtf8(kCsvQuotedNote));
+        return layout;
+    }
     CsvLayout layout;
     for (size_t l = 0; l < lines.size(); ++l) {
         const QStringList cells = csvCells(lines[l].text);
@@ -306,6 +336,41 @@ CsvRow csvRowAt(const CsvLayout& layout, const std::vector<ListedLine>& lines, s
     static const QRegularExpression rowStart(QStringLiteral("^\\s*\\d+ ; "));
     QString text = lines[at].text;
     next = at + 1;
+    static const QRegularExpression quotedStart(QStringLiteral("^\\s*\\d+ ; \""));
+    if (layout.exportForm && layout.quotedTexts) {
+        if (const QRegularExpressionMatch m = quotedStart.match(text); m.hasMatch()) {
+            // The text runs to its closing quote, over the file's own line
+            // breaks and blank lines, whatever the lines inside it hold.
+            QString inner;
+            qsizetype i = m.capturedEnd();
+            for (;;) {
+                if (i >= text.size()) {
+                    if (next >= end) {
+                        CsvRow row;
+                        row.complete = false;
+                        row.fault = QStringLiteral("Der Text in Anführungszeichen ist nicht abgeschlossen.");
+                        return row;
+                    }
+                    text += lines[next].gapBefore + lines[next].text;
+                    ++next;
+                    continue;
+                }
+                if (text[i] == u'"') {
+                    if (i + 1 < text.size() && text[i + 1] == u'"') {
+                        inner += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                inner += text[i++];
+            }
+            // The cells after the text, read as those of an unquoted row.
+            CsvRow row = csvRowOf(layout, text.left(m.capturedEnd() - 1) + u'x' + text.mid(i + 1));
+            row.text = inner;
+            return row;
+        }
+    }
     if (layout.exportForm) {
         const auto notFound = [](const QString& t) {
             return t.trimmed().endsWith(QLatin1String("; Koordinaten nicht gefunden"));

@@ -26,6 +26,9 @@ struct ListedLine {
     QString text;
     int fileLine = 0;
     QStringList blanksBefore{};
+    // The file's characters between the previous listed line and this one
+    // exactly (line breaks and blank lines): a quoted text is read whole.
+    QString gapBefore{};
 };
 std::vector<ListedLine> listedLines(const QString& text);
 
@@ -53,11 +56,25 @@ struct CsvLayout {
     bool exportForm = false;
     int zone = -1;  // the head's zone, -1 when it names none
     QString datum;  // the head's datum
+    // The export's head says that texts holding a separator, a quote, a
+    // line break or blanks at an end are quoted; older files quote nothing.
+    bool quotedTexts = false;
     CsvLayout() { numbered.fill(-1); }
 };
 
 // The export's first line ("Export der Datei: … in eine CSV-Datei.").
 inline constexpr char kCsvExportStart[] = "Export der Datei: ";
+
+// Ends the export's first line when a text of the file is quoted: files
+// without it are read as they always were, a leading quote being text.
+inline constexpr char kCsvQuotedNote[] =
+    " Texte mit \";\", Anführungszeichen, Zeilenumbruch oder Leerzeichen am Rand stehen in "
+    "Anführungszeichen.";
+
+// The export's cell of an entry text: the text itself, or quoted (quotes
+// doubled, everything else kept) when the unquoted form would not read back
+// the same. `quoted` is set when it is.
+QString csvExportText(const QString& text, bool& quoted);
 
 // Scans the listed lines from the top up to the first with an "#Eintrag"
 // cell. A line's last cell only names what the cells before it did not (a

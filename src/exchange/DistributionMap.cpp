@@ -340,8 +340,15 @@ void exchangeColumn(int& nCol)
     // written there.
     markDirty();
     if (nCol == 1) {
-        if (restoreTexts(rs) == 0)
+        // The user is told what came back, or that nothing did.
+        const int restored = restoreTexts(rs);
+        if (restored == 0)
             vb::MsgBox(QStringLiteral("Es gibt keine Originaleinträge, die wiederhergestellt werden können."),
+                       ui::vbOKOnly + ui::vbInformation, vb::LoadResString(165));
+        else
+            vb::MsgBox(QString::number(restored)
+                           + (restored == 1 ? QStringLiteral(" Originaleintrag wurde in die Karte wiederhergestellt.")
+                                            : QStringLiteral(" Originaleinträge wurden in die Karte wiederhergestellt.")),
                        ui::vbOKOnly + ui::vbInformation, vb::LoadResString(165));
         return;
     }

@@ -6,6 +6,7 @@
 #include "entries/FieldValues.h"
 #include "exchange/DataLinks.h"
 #include "exchange/ResultWorkbook.h"
+#include "gridsquares/RasterMenus.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
@@ -489,7 +490,16 @@ void frmXL_Col_Exchg::cmdChangeStarten_Click()
                         bChange = false;
                         ++replaced;
                         attempt([&] {
+                            // A grid square keeps its name behind the grid's ID, as
+                            // the distribution map does, so that the restore of
+                            // the original entries finds it; a name kept by an
+                            // earlier exchange stays.
+                            const int typ = rs.Fields("Typ").Value().toInt();
+                            const bool keepName = doc::typKind(typ) == doc::TypPlanquadrat
+                                                  && rs.Fields("ID").Value().toString() == gridsquares::squareId();
                             rs.Edit();
+                            if (keepName)
+                                rs.Fields("ID").setValue(gridsquares::squareId() + oldValue);
                             rs.Fields("Eintrag").setValue(newValue);
                             rs.Update();
                         });

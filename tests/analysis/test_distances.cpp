@@ -737,7 +737,7 @@ TEST_F(Distances, TheOverviewShowsSizesEquivalentsAndCounts)
 // Every kind in every state, stored as the tables hold it, lands in the
 // overview's row and column its state names: a hidden entry is counted
 // hidden and never marked (a hidden Typ 0 is stored as -100), a marked one
-// visible and marked; lines and areas count only unmarked.
+// visible and marked; a marked line or area (no column of marked ones) counts as shown.
 TEST(Overview, EveryKindInEveryStateIsCountedWhereItsStateSays)
 {
     enum Group { Texts, Pictures, Figures, Lines, Areas, None };
@@ -768,7 +768,7 @@ TEST(Overview, EveryKindInEveryStateIsCountedWhereItsStateSays)
             const auto expectRow = [&](const int* row, Group group, int size) {
                 for (int i = 0; i < size; ++i) {
                     int want = 0;
-                    if (k.group == group && (group <= Figures || !marked))
+                    if (k.group == group)
                         want = i == column || (i == 2 && marked) ? 1 : 0;
                     EXPECT_EQ(row[i], want) << "group " << int(group) << ", column " << i;
                 }

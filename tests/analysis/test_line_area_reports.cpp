@@ -33,6 +33,8 @@
 #include <QTextLayout>
 #include <QMdiArea>
 #include <QTextStream>
+#include <QRegularExpression>
+#include <QHash>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -733,6 +735,9 @@ TEST_F(Reports, RegisterGroupsAssignmentsOrderAndNoStoredQuery)
         QStringLiteral("Text|Ahorn||"),
         QStringLiteral("Text|Äsche||"),
         QStringLiteral("Text|Birke||"),
+        // Assigned to a figure and to an area that is not there: listed once among the texts.
+        QStringLiteral("Text>Figur1|Eibe||"),
+        QStringLiteral("Text>Flaeche10|Moos||"),
         QStringLiteral("|||"),
         QStringLiteral("Bildeinträge:|||"),
         QStringLiteral("Bild|foto.bmp||"),
@@ -750,6 +755,149 @@ TEST_F(Reports, RegisterGroupsAssignmentsOrderAndNoStoredQuery)
     EXPECT_EQ(doc::rsMapData.Bookmark(), before);
     for (const dao::QueryDef& q : doc::dbMap.QueryDefs())
         EXPECT_NE(q.name, QStringLiteral("SortData"));
+}
+
+// Every entry the map shows is listed once by the reports that group entries
+// by area: after a plain opening, after the deletion of an area that has
+// assigned entries (its question names them) and after a Kolvani import
+// (IDs "T-1", "W-3"). The register lists each text, picture, line and area
+// once; the population sheet counts every assigned entry once, those of a
+// deleted area under its name; the overview counts the texts the table holds.
+TEST_F(Reports, EveryEntryTheMapShowsIsListedOnceInEveryReport)
+{
+    enum class Road { Plain, AreaMarked, AreaDeleted, Kolvani };
+    const struct {
+        const char* what;
+        Road road;
+    } cases[] = {{"plain", Road::Plain},
+                 {"an area saved marked", Road::AreaMarked},
+                 {"area deleted", Road::AreaDeleted},
+                 {"Kolvani import", Road::Kolvani}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::host().reset();
+        nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{100, 100}, {300, 100}, {300, 300}, {100, 300}})
+                   << pointTableSql(QStringLiteral("Flaeche2"), {{400, 100}, {500, 100}, {500, 200}, {400, 200}});
+        const Row area1 = {QStringLiteral("Flaeche1"), QStringLiteral("Acker"), QStringLiteral("Arial"), -12, 0, 15, 0,
+                           100, 100, 1, 1, 4};
+        const Row area2 = {QStringLiteral("Flaeche2"), QStringLiteral("Wiese"), QStringLiteral("Arial"), -12, 0, 15, 0,
+                           400, 100, 1, 1, c.road == Road::AreaMarked ? 104 : 4};
+        forms::Map& map = open({header(), scaleRow(), area1, area2,
+                                text(QStringLiteral("Text>Flaeche1"), QStringLiteral("Amsel"), 150, 150),
+                                text(QStringLiteral("Text>Flaeche1"), QStringLiteral("2 Drossel"), 160, 160),
+                                text(QStringLiteral("Text>Flaeche2"), QStringLiteral("Moos"), 450, 150),
+                                text(QStringLiteral("Text"), QStringLiteral("Birke"), 600, 500)});
+        auto& host = testenv::host();
+        if (c.road == Road::AreaDeleted) {
+            // The area's row chosen in the table; "Objekt > Löschen", "Ja".
+            map.Text2->hide();
+            selectEntry(map, QStringLiteral("Flaeche1"));
+            host.answerMessage(ui::vbYes);
+            frmMDI->mnuDelEintrg_Click();
+            QApplication::processEvents();
+            ASSERT_EQ(host.messages().size(), 1) << host.messages().join('|').toStdString();
+            EXPECT_EQ(host.messages().first(),
+                      QStringLiteral("Flaeche1\rAcker\r\rDiesem Eintrag sind 2 Einträge zugeordnet. Sie bleiben ohne "
+                                     "Zuordnung in der Karte.\n\nSoll dieser Eintrag gelöscht werden?"));
+            ASSERT_FALSE(rowsInFile(entryDbPath(), "\"ID\"").contains(QStringLiteral("Flaeche1")));
+        } else if (c.road == Road::Kolvani) {
+            const QString kvx = QFileInfo(entryDbPath()).path() + QStringLiteral("/Feld.kvx");
+            QFile f(kvx);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("Map = Karte.bmp,  Overlay = Feld.kvx,  Import = Karte.MDB\r\n\r\n"
+                    "T-1;Kiebitz;Arial;20;7;16;1;1.0;610;20;0;0;10;\r\n"
+                    "T-2;Feldlerche;Arial;20;7;16;1;1.0;620;40;0;0;13;\r\n"
+                    "W-3;Weide;Arial;12;1;16;1;1.0;650;60;0;0;11;\r\n");
+            f.close();
+            host.answerFile(kvx).answerMessage(ui::vbOK);
+            frmMDI->mnuImportkvx->runCommand();
+            ASSERT_EQ(host.messages().size(), 1) << host.messages().join('|').toStdString();
+            EXPECT_TRUE(host.messages().first().startsWith(QStringLiteral(" 3 Einträge wurden importiert.")))
+                << host.messages().first().toStdString();
+        }
+        host.reset();
+
+        // What the map holds: every entry the register names, by its text.
+        QStringList shownTexts, listedEntries;
+        int assigned = 0;
+        for (const QString& r : rowsInFile(entryDbPath(), "\"ID\", \"Eintrag\", \"Typ\"").mid(1)) {
+            const QStringList cells = r.split(QLatin1Char('|'));
+            const int kind = std::abs(cells.value(2).toInt()) % 100;
+            if (kind <= 3)
+                shownTexts << cells.value(1);
+            if (kind <= 5)
+                listedEntries << cells.value(1);
+            if (cells.value(0).indexOf(QLatin1Char('>'), 1) > 0)
+                ++assigned;
+        }
+        listedEntries.sort();
+        QStringList areas;
+        QHash<QString, int> assignedTo;
+        for (const QString& r : rowsInFile(entryDbPath(), "\"ID\", \"Typ\"").mid(1)) {
+            const QString id = r.section(QLatin1Char('|'), 0, 0);
+            if (id.startsWith(QStringLiteral("Flaeche")))
+                areas << id;
+            if (const qsizetype gt = id.indexOf(QLatin1Char('>'), 1); gt > 0)
+                ++assignedTo[id.mid(gt + 1)];
+        }
+
+        // The area report of each area counts its own entries.
+        const QRegularExpression countLine(QStringLiteral("zugeordnete Einträge:\\s+(\\d+)"));
+        for (const QString& area : areas) {
+            selectEntry(map, area);
+            analysis::Calc_Flaechen_Txt();
+            EXPECT_TRUE(host.messages().isEmpty()) << area.toStdString() << host.messages().join('|').toStdString();
+            host.reset();
+            const QRegularExpressionMatch m = countLine.match(reportText());
+            ASSERT_TRUE(m.hasMatch()) << area.toStdString() << reportText().toStdString();
+            EXPECT_EQ(m.captured(1).toInt(), assignedTo.value(area)) << area.toStdString();
+        }
+
+        // The register through its menu item.
+        frmMDI->mnuKataster->runCommand();
+        EXPECT_TRUE(host.messages().isEmpty()) << host.messages().join('|').toStdString();
+        sheet::Worksheet* ws = sheetNamed(QStringLiteral("Kataster"));
+        ASSERT_NE(ws, nullptr);
+        QStringList registered;
+        for (int r = 4; r <= ws->lastRow(); ++r) {
+            const QString cellText = ws->text(r, 2);
+            if (!cellText.isEmpty() && cellText != QStringLiteral("Eintrag"))
+                registered << cellText;
+        }
+        registered.sort();
+        EXPECT_EQ(registered, listedEntries);
+
+        // The population sheet from the first area on.
+        selectEntry(map, c.road == Road::AreaDeleted ? QStringLiteral("Flaeche2") : QStringLiteral("Flaeche1"));
+        analysis::Calc_PopParameter();
+        EXPECT_TRUE(host.messages().isEmpty()) << host.messages().join('|').toStdString();
+        ws = sheetNamed(QStringLiteral("Flächen"));
+        ASSERT_NE(ws, nullptr);
+        int counted = 0;
+        bool orphans = false;
+        for (int r = 1; r <= ws->lastRow(); ++r) {
+            const QString label = ws->text(r, 1);
+            if (label == QStringLiteral("Zugeordnete Einträge ohne Fläche in der Karte:"))
+                orphans = true;
+            else if (label == QStringLiteral("zugeordnete Einträge:") || (orphans && !ws->text(r, 2).isEmpty()))
+                counted += ws->text(r, 2).toInt();
+        }
+        EXPECT_EQ(counted, assigned);
+        EXPECT_EQ(orphans, c.road == Road::AreaDeleted);
+
+        // The overview counts every text and area of the table.
+        frmMDI->mnuOverView->runCommand();
+        const QString overview = reportText();
+        const QRegularExpressionMatch areaLine =
+            QRegularExpression(QStringLiteral("\\nFlächen\\s+(\\d+)")).match(overview);
+        ASSERT_TRUE(areaLine.hasMatch()) << overview.toStdString();
+        EXPECT_EQ(areaLine.captured(1).toInt(), areas.size()) << overview.toStdString();
+        const qsizetype at = overview.indexOf(QStringLiteral("Texteinträge"));
+        ASSERT_GE(at, 0) << overview.toStdString();
+        EXPECT_EQ(overview.mid(at).section(QLatin1Char('\n'), 0, 0).simplified().section(QLatin1Char(' '), 1, 1).toInt(),
+                  shownTexts.size())
+            << overview.toStdString();
+    }
 }
 
 TEST_F(Reports, MenuItemsStartTheReports)

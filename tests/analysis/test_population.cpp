@@ -147,7 +147,8 @@ TEST_F(Population, DominancesAndTheirTotalAreStoredExactly)
 TEST_F(Population, BlocksOfTwoAreasWithSpeciesAndTheExactAssignment)
 {
     nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {20, 0}, {20, 10}, {0, 10}})
-               << pointTableSql(QStringLiteral("Flaeche10"), {{0, 0}, {40, 0}, {40, 10}, {0, 10}});
+               << pointTableSql(QStringLiteral("Flaeche10"), {{0, 0}, {40, 0}, {40, 10}, {0, 10}})
+               << pointTableSql(QStringLiteral("Flaeche3"), {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     forms::Map& map = openScaled({header(), scaleRow(), poly(QStringLiteral("Flaeche1"), QStringLiteral("Wiese")),
                                text(QStringLiteral("Text1>Flaeche1"), QStringLiteral("Buche"), 5, 5),
                                text(QStringLiteral("Text2>Flaeche1"), QStringLiteral("3 Buche"), 5, 5),
@@ -211,12 +212,14 @@ TEST_F(Population, BlocksOfTwoAreasWithSpeciesAndTheExactAssignment)
     EXPECT_EQ(ws->text(19, 3), QStringLiteral("Karte:"));
     EXPECT_EQ(value(ws, 23, 2).toInt(), 1);
     EXPECT_EQ(ws->text(31, 2), QStringLiteral("Erle"));
-    // The digit note and the end.
-    EXPECT_TRUE(ws->text(34, 1).startsWith(QStringLiteral("Ziffern am Anfang eines Eintrags")));
-    EXPECT_EQ(rowOf(ws, QStringLiteral("Ende der Auswertung")), 36);
-    // Marked and hidden areas after the selected one are passed over.
-    EXPECT_EQ(rowOf(ws, QStringLiteral("Flaeche3")), 0);
+    // A marked area is drawn as any other and has its block, four rows
+    // below; a hidden one is passed over.
+    EXPECT_EQ(rowOf(ws, QStringLiteral("Flaeche3")), 36);
+    EXPECT_EQ(value(ws, 39, 2).toInt(), 0);
     EXPECT_EQ(rowOf(ws, QStringLiteral("Flaeche4")), 0);
+    // The digit note and the end.
+    EXPECT_TRUE(ws->text(41, 1).startsWith(QStringLiteral("Ziffern am Anfang eines Eintrags")));
+    EXPECT_EQ(rowOf(ws, QStringLiteral("Ende der Auswertung")), 43);
     // The recordset comes back to the chosen area; the workbook was written.
     EXPECT_EQ(map.Lesezeichen, chosen);
     EXPECT_EQ(doc::currentBookmark(doc::rsMapData), chosen);

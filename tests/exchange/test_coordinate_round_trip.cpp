@@ -368,6 +368,74 @@ TEST_P(RoundTrip, EveryRoadLandsOnTheSamePixel)
 
 INSTANTIATE_TEST_SUITE_P(Systems, RoundTrip, ::testing::Range(0, int(std::size(kCases))));
 
+// Texts that hold the export's separator, quotes, line breaks of every kind,
+// tabs, umlauts or blanks at their ends come back whole through the CSV
+// import of the export, each at its pixel, in every system; the rows between
+// them stay rows of their own.
+TEST_P(RoundTrip, EveryTextComesBackWholeThroughTheCsvFiles)
+{
+    const RoundCase& c = kCases[GetParam()];
+    SCOPED_TRACE(c.name);
+    const QStringList texts = {
+        QStringLiteral("Weg ; Steg\r\n12 ; 300 ; 400 ; 5 ; 6"),
+        QStringLiteral("a;b;c;d;e;f\r\nzweite Zeile"),
+        QStringLiteral("Er sagte \"Halt\" ; und ging"),
+        QStringLiteral("\"ganz in Anführung\""),
+        QStringLiteral("Zeile 1\nZeile 2"),
+        QStringLiteral("Wagen\rRücklauf"),
+        QStringLiteral("Spalte\tTab"),
+        QStringLiteral("Grüße aus Köln: Äpfel, Öl, Übermaß"),
+        QStringLiteral("  Rand vorn und hinten  "),
+        QStringLiteral("\tTab vorn"),
+        QStringLiteral("Leerzeile\r\n\r\n   \r\nEnde"),
+        QStringLiteral("schlicht"),
+    };
+    QVector<fixture::Row> rows;
+    for (int i = 0; i < texts.size(); ++i)
+        rows << fixture::text(QStringLiteral("Text"), texts[i], 100 + 60 * i, 100 + 40 * i);
+    open(QStringLiteral("gps-utm32.cal"), rows);
+    coordinates::strCalFile = writeCalibration(map, c.system);
+    ASSERT_TRUE(::Read_CalFile());
+    ::Get_GridTyp_Text();
+    ASSERT_EQ(::Map->Grid, c.grid);
+    testenv::host().reset();
+
+    const QString exported = mdb.left(mdb.size() - 3) + QStringLiteral("csv");
+    testenv::host().answerMessage(ui::vbOK);
+    ::frmMDI->mnuExportCSV->trigger();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    testenv::host().reset();
+    openCopy(c.system);
+    testenv::host().reset();
+
+    ::frmMDI->mnuCSVimport->trigger();
+    ASSERT_TRUE(::frmCSVImport.loaded());
+    forms::frmCSVImport& w = *::frmCSVImport;
+    testenv::host().answerFile(exported);
+    w.mnuOpenFile->trigger();
+    ASSERT_TRUE(w.mnuImport->isEnabled()) << w.lblMsg->text().toStdString();
+    EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" %1 Karteneinträge können importiert werden.\n"
+                                               "Bitte wählen Sie 'Importieren' ganz oben.")
+                                    .arg(texts.size()));
+    w.mnuImport->trigger();
+    QStringList shown;
+    for (const auto& s : testenv::host().shown())
+        if (s.kind != ui::TestUiHost::Kind::File)
+            shown << s.text;
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+    EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" %1 Karteneinträge wurden importiert.").arg(texts.size()));
+    // One step further: the imported table read from its file.
+    const QStringList imported = fixture::mapRows(copyMdb).mid(1);
+    ASSERT_EQ(imported.size(), texts.size()) << imported.join(u'\n').toStdString();
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QStringList cells = imported[i].split(QLatin1Char('|'));
+        EXPECT_EQ(cells.value(1), texts[i]) << imported[i].toStdString();
+        EXPECT_NEAR(cells.value(9).toInt(), 100 + 60 * i, 1) << imported[i].toStdString();
+        EXPECT_NEAR(cells.value(10).toInt(), 100 + 40 * i, 1) << imported[i].toStdString();
+    }
+}
+
+
 // The export's head names its zone and datum: onto a map calibrated in
 // another zone or datum its values would land beside their places, so the
 // reading refuses the file and says what differs.

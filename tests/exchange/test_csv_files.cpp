@@ -225,6 +225,56 @@ TEST(CsvFiles, AnExportRowOfSeveralLinesIsJoined)
     EXPECT_EQ(next, end);
 }
 
+// The export quotes a text only when it must and says so in its first line;
+// a file without that note (every older export) is read as it always was,
+// quotes and all. Each row: the file, the text read, the row after it.
+TEST(CsvFiles, QuotedTextsAreReadWholeAndOlderFilesAsBefore)
+{
+    const QString head = QStringLiteral("Export der Datei: /k/Wald.MDB in eine CSV-Datei.");
+    const QString note = head + QString::fromUtf8(kCsvQuotedNote);
+    const QString columns = QStringLiteral("UTM, Zone: 32,  Kartendatum: WGS-84\r\n\r\nNr ; Eintrag ; x ; y ; "
+                                           "Rechtswert ; Hochwert\r\n");
+    const QString tail = QStringLiteral(" ; 300 ; 250 ; 502000 ; 5328500\r\n2 ; Linde ; 10 ; 20 ; 499000 ; 5331000\r\nEnde\r\n");
+    const struct {
+        const char* what;
+        QString first;
+        QString cell;
+        QString text;
+    } cases[] = {
+        {"older file, text in quotes", head, QStringLiteral("\"Halt\" ; sagte er"), QStringLiteral("\"Halt\" ; sagte er")},
+        {"older file, a quote opening a text", head, QStringLiteral("\"Halt"), QStringLiteral("\"Halt")},
+        {"quoted file, unquoted text", note, QStringLiteral("Eiche"), QStringLiteral("Eiche")},
+        {"separators and a row-like line", note, QStringLiteral("\"a;b;c;d;e\r\n12 ; 300 ; 250 ; 1 ; 2\""),
+         QStringLiteral("a;b;c;d;e\r\n12 ; 300 ; 250 ; 1 ; 2")},
+        {"doubled quotes", note, QStringLiteral("\"\"\"Halt\"\" ; sagte er\""), QStringLiteral("\"Halt\" ; sagte er")},
+        {"LF, CR, blank lines", note, QStringLiteral("\"a\nb\rc\r\n\r\n  \r\nd\""), QStringLiteral("a\nb\rc\r\n\r\n  \r\nd")},
+        {"blanks and tabs at the ends", note, QStringLiteral("\"  \tRand \""), QStringLiteral("  \tRand ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<ListedLine> lines =
+            listedLines(c.first + QStringLiteral("\r\n\r\n") + columns + QStringLiteral("1 ; ") + c.cell + tail);
+        const CsvLayout l = scanCsvHeader(lines);
+        EXPECT_EQ(l.quotedTexts, c.first == note);
+        size_t next = 0;
+        const CsvRow row = csvRowAt(l, lines, size_t(l.firstData), size_t(l.endData), next);
+        EXPECT_TRUE(row.complete) << row.fault.toStdString();
+        EXPECT_EQ(row.text, c.text);
+        EXPECT_EQ(row.xCell, QStringLiteral("502000"));
+        EXPECT_EQ(row.yCell, QStringLiteral("5328500"));
+        const CsvRow after = csvRowAt(l, lines, next, size_t(l.endData), next);
+        EXPECT_EQ(after.text, QStringLiteral("Linde"));
+        EXPECT_EQ(next, size_t(l.endData));
+        // What the export writes for the text reads back as it.
+        bool quoted = false;
+        const QString written = csvExportText(c.text, quoted);
+        if (c.first == note) {
+            EXPECT_EQ(quoted, c.cell != c.text);
+            EXPECT_EQ(written, c.cell);
+        }
+    }
+}
+
 TEST(CsvFiles, PostcodeOutlineThinsAndCutsAtTheLeftAndTop)
 {
     // Degrees stand for pixels here: x = lon, y = lat.

@@ -4,6 +4,7 @@
 
 #include "coordinates/GridState.h"
 #include "document/EntryDatabase.h"
+#include "exchange/CsvFiles.h"
 #include "exchange/frmCSVImport.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/PositionReadout.h"
@@ -424,14 +425,15 @@ TEST_F(CsvExport, DecimalDegreesWithoutHeaderRowLinesOrMarkedRows)
     rs.Update();
     testenv::host().answerMessage(ui::vbOK);
     exchange::Export_CSV();
+    // The blanks around "  Mitte " stay, in quotes, which the first line notes.
     const QStringList want{
-        head(),
+        head() + QString::fromUtf8(exchange::kCsvQuotedNote),
         QString(),
         QStringLiteral("Geografische Koordinaten, Kartendatum: WGS-84"),
         QString(),
         QStringLiteral("Nr ; Eintrag ; x ; y ; Länge ; Breite"),
         QStringLiteral(";  ; Pixel ; Pixel ; Grad ; Grad"),
-        QStringLiteral("1 ; Mitte ; 300 ; 225 ; 9,050000 ; 48,250000"),
+        QStringLiteral("1 ; \"  Mitte \" ; 300 ; 225 ; 9,050000 ; 48,250000"),
         QStringLiteral("2 ; Rechteck ; 500 ; 375 ; 9,100000 ; 48,200000"),
         QStringLiteral("3 ; Fuß ; 100 ; 375 ; 9,000000 ; 48,200000"),
         QStringLiteral("4 ; ?mega ; 500 ; 375 ; 9,100000 ; 48,200000"),

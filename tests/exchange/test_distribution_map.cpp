@@ -3,6 +3,9 @@
 // the information file and the undo snapshot.
 #include "document/EntryDatabase.h"
 #include "exchange/DistributionMap.h"
+#include "exchange/frmXL_Col_Exchg.h"
+#include "platform/sheet/Workbook.h"
+#include "platform/ui/ColourControls.h"
 #include "entries/Palette.h"
 #include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
@@ -21,7 +24,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <QPushButton>
 #include <QTest>
@@ -291,15 +296,16 @@ TEST(DistributionMap, ExchangesMatchingEntriesWritesTheInfoFileAndRestores)
     EXPECT_EQ(mapview::idWithCorner(QStringLiteral("3Text7"), 2), QStringLiteral("2Text7"));
     EXPECT_EQ(mapview::storedCorner(QStringLiteral("-3Text7")), 3);
 
-    // Column 1 asks message 164 and reads no file.
+    // Column 1 asks message 164, reads no file and says what it gave back.
     build();
     testenv::host().reset();
-    testenv::host().answerMessage(ui::vbOK);
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
     nCol = 1;
     QFile::remove(src);
     exchange::Make_Verbreitungskarte(nCol);
     EXPECT_TRUE(testenv::host().messages().value(0).startsWith(QStringLiteral("In der Tabelle werden die Zeichen")));
-    EXPECT_EQ(testenv::host().messages().size(), 1) << testenv::host().messages().join("|").toStdString();
+    EXPECT_EQ(testenv::host().messages().size(), 2) << testenv::host().messages().join("|").toStdString();
+    EXPECT_TRUE(testenv::host().messages().value(1).endsWith(QStringLiteral(" in die Karte wiederhergestellt.")));
     EXPECT_EQ(texts().mid(0, 10), (QStringList{"12A|12A", "13|13", "14|14", "Text3|14", "Flaeche1|6",
                                                "Planquadrat A1|16", "Figur1|X", "Numm4|99", "-Text5|98", "3Text7|97"}));
 }
@@ -462,9 +468,11 @@ TEST(DistributionMap, GridSquaresGetTheirNamesBackFromTheRestore)
     EXPECT_EQ(texts(), (QStringList{grid + "|50 m", grid + "14|0", grid + "15|6", grid + "|Z9", "12A|5"}));
 
     testenv::host().reset();
-    testenv::host().answerMessage(ui::vbOK);
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
     clickColumn(1);
-    EXPECT_EQ(testenv::host().messages().size(), 1) << testenv::host().messages().join("|").toStdString();
+    ASSERT_EQ(testenv::host().messages().size(), 2) << testenv::host().messages().join("|").toStdString();
+    EXPECT_EQ(testenv::host().messages().at(1),
+              QStringLiteral("3 Originaleinträge wurden in die Karte wiederhergestellt."));
     EXPECT_EQ(texts(), (QStringList{grid + "|50 m", grid + "|14", grid + "|15", grid + "|Z9", "12A|12A"}));
     EXPECT_EQ(texts().mid(0, 4), before.mid(0, 4));
 
@@ -477,4 +485,83 @@ TEST(DistributionMap, GridSquaresGetTheirNamesBackFromTheRestore)
               QStringLiteral("Es gibt keine Originaleinträge, die wiederhergestellt werden können."));
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Originaleinträge in die Karte wiederherstellen"));
     EXPECT_EQ(texts(), (QStringList{grid + "|50 m", grid + "|14", grid + "|15", grid + "|Z9", "12A|12A"}));
+}
+
+// Every road that writes onto grid squares keeps their names for the restore:
+// the distribution map's column and the spreadsheet exchange ("Einträge >
+// Austauschen > mit EXCEL"). Each row writes, restores through the
+// observation window's "Nr" (which says what came back), reads the squares,
+// and restores once more (which says it found nothing).
+TEST(DistributionMap, EveryRoadOntoGridSquaresIsRestored)
+{
+    const QString grid = QStringLiteral("Plan") + QChar(31);
+    const auto square = [&](const QString& name, int x) {
+        return Row{grid, name, QStringLiteral("0 - m"), 10, 0, 15, 0, x, 100, 50, 50, 16};
+    };
+    enum class Road { Column, Spreadsheet };
+    struct Case {
+        const char* what;
+        Road road;
+        QStringList written;  // the squares' rows after the write
+    };
+    const Case cases[] = {
+        {"distribution map column", Road::Column, {grid + "14|0", grid + "15|6", grid + "|Z9"}},
+        {"spreadsheet exchange", Road::Spreadsheet, {grid + "14|Eiche", grid + "15|Buche", grid + "Z9|Linde"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::host().reset();
+        const QString src = writeSource(sourceLines(4));
+        openWithSource(src, {Row{grid, QStringLiteral("50 m"), QStringLiteral("Arial"), 10, 0, 15, 0, 1, 1, 0, 0, 17},
+                             square(QStringLiteral("14"), 100), square(QStringLiteral("15"), 150),
+                             square(QStringLiteral("Z9"), 200)});
+        const QStringList before = texts();
+        if (c.road == Road::Column) {
+            testenv::host().answerMessage(ui::vbOK);
+            clickColumn(6);  // "Eier"
+        } else {
+            const QString path = QFileInfo(entryDbPath()).path() + QStringLiteral("/Liste.xlsx");
+            {
+                sheet::Workbook book(path);
+                sheet::Worksheet& ws = book.add(QStringLiteral("Arten"));
+                const char* pairs[][2] = {{"14", "Eiche"}, {"15", "Buche"}, {"Z9", "Linde"}};
+                for (int r = 0; r < 3; ++r) {
+                    ws.cell(r + 1, 1).value = QString::fromUtf8(pairs[r][0]);
+                    ws.cell(r + 1, 2).value = QString::fromUtf8(pairs[r][1]);
+                }
+                book.setActive(ws);
+                book.Save();
+            }
+            forms::frmXL_Col_Exchg& w = *::frmXL_Col_Exchg;
+            w.workbookFile = path;
+            w.onWaiting = [&w] { w.cmdChangeAll->click(); };
+            w.txtSpalte1->setText(QStringLiteral("A"));
+            w.txtSpalte2->setText(QStringLiteral("B"));
+            w.txtStartRow->setText(QStringLiteral("1"));
+            w.txtEndRow->setText(QStringLiteral("3"));
+            testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+            w.cmdChangeStarten_Click();
+            ::frmXL_Col_Exchg.unload();
+        }
+        EXPECT_EQ(texts().mid(1), c.written);
+
+        testenv::host().reset();
+        testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+        clickColumn(1);
+        QStringList said = testenv::host().messages();
+        ASSERT_EQ(said.size(), 2) << said.join("|").toStdString();
+        const int changed = c.road == Road::Column ? 2 : 3;
+        EXPECT_EQ(said.at(1), QString::number(changed) + QStringLiteral(" Originaleinträge wurden in die Karte wiederhergestellt."));
+        EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Originaleinträge in die Karte wiederherstellen"));
+        EXPECT_EQ(texts(), before);
+
+        // One step further: nothing is left to restore, and that is said.
+        testenv::host().reset();
+        testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+        clickColumn(1);
+        said = testenv::host().messages();
+        ASSERT_EQ(said.size(), 2) << said.join("|").toStdString();
+        EXPECT_EQ(said.at(1), QStringLiteral("Es gibt keine Originaleinträge, die wiederhergestellt werden können."));
+        EXPECT_EQ(texts(), before);
+    }
 }
