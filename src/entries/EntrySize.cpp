@@ -11,6 +11,7 @@ namespace entries {
 
 void Set_Groesse(short& nGroesse)
 {
+    doc::WriteWithoutUndo noUndo;
     dao::Recordset& rs = doc::rsMapData;
     if (nGroesse <= 0) {
         vb::ignoreErrors([&] { nGroesse = int16Of(rs.Fields("Größe").Value()); });
