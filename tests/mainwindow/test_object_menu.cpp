@@ -35,7 +35,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSlider>
 #include <QComboBox>
 #include <gtest/gtest.h>
 
@@ -509,7 +508,7 @@ TEST_F(ObjectMenu, AWriteWithoutItsOwnUndoCopyWithdrawsTheUndoBeforeIt)
          [](forms::Map& map) {
              selectEntry(map, QStringLiteral("Linie1"));
              ::frmLineEndpunkte->show();
-             ::frmLineEndpunkte->sldBreite->setValue(12);
+             ::frmLineEndpunkte->optKreis->click();
              ::frmLineEndpunkte->btnTeak->click();
          }},
         {"label (Name)", MapKind::Entries, Earlier::Move,
@@ -576,8 +575,9 @@ TEST_F(ObjectMenu, AWriteWithoutItsOwnUndoCopyWithdrawsTheUndoBeforeIt)
         c.write(map);
         QCoreApplication::processEvents();
         const QStringList written = rowsInFile(entryDbPath());
-        if (c.withdrawn)
+        if (c.withdrawn) {
             EXPECT_NE(written, before) << "the write changed nothing";
+        }
         EXPECT_EQ(frmMDI->mnuReset->Caption(), c.withdrawn ? QStringLiteral("Rückgängig") : earlier);
         EXPECT_EQ(frmMDI->mnuReset->Enabled(), !c.withdrawn);
         // The next "Rückgängig" takes back the duplicate only, or nothing.
