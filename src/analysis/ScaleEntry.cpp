@@ -161,6 +161,7 @@ void Show_Massstab()
 
 void Set_Massstab()
 {
+    doc::WriteWithoutUndo noUndo;
     forms::frmMass& w = *::frmMass;
     forms::Map& m = *::Map;
     const QChar cr(13);

@@ -46,6 +46,7 @@ void Set_GridMenus(bool bGrid)
 
 void Switch_Grid()
 {
+    doc::WriteWithoutUndo noUndo;
     doc::CurrentRowGuard keepCurrentRow;
     QString mark;
     vb::ignoreErrors([&] {

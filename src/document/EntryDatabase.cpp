@@ -768,6 +768,25 @@ void withdrawUndo()
     vb::ignoreErrors([] { showUndo(); });
 }
 
+namespace {
+// The record serial at the start of every UndoOfferScope alive, innermost last.
+std::vector<unsigned> g_offerScopes;
+const bool g_offerScopesRegistered = vb::registerSharedState([] { g_offerScopes.clear(); });
+}  // namespace
+
+namespace detail {
+void enterOfferScope(unsigned serial)
+{
+    g_offerScopes.push_back(serial);
+}
+
+void leaveOfferScope()
+{
+    if (!g_offerScopes.empty())
+        g_offerScopes.pop_back();
+}
+}  // namespace detail
+
 WriteWithoutUndo::WriteWithoutUndo()
     : serial_(g_undo.record.serial), stamps_(tableStamps())
 {
@@ -777,6 +796,9 @@ WriteWithoutUndo::~WriteWithoutUndo()
 {
     // An offer or a withdrawal meanwhile has dealt with the record already.
     if (g_undo.record.serial != serial_)
+        return;
+    // The command around it offered its own record: the write is part of it.
+    if (!g_offerScopes.empty() && g_offerScopes.back() != serial_ && g_undo.record.ready)
         return;
     if (tableStamps() != stamps_)
         withdrawUndo();

@@ -190,12 +190,20 @@ bool tableChangedSinceOffer();
 // table: an offer made while the scope lives is taken back at its end when
 // the command changed nothing (judged by tableChangedSinceOffer, or said by
 // the command: `outcome`).
+// While it lives, writes after its command's offer belong to that command's
+// record: a WriteWithoutUndo inside it (a shared writer such as the fill or
+// the foot point, run by a drag or a figure change) leaves the record alone.
+namespace detail {
+void enterOfferScope(unsigned serial);
+void leaveOfferScope();
+}  // namespace detail
 class UndoOfferScope {
 public:
     enum class Outcome { Judge, Changed, Unchanged };
-    UndoOfferScope() : serial_(undoRecord().serial) {}
+    UndoOfferScope() : serial_(undoRecord().serial) { detail::enterOfferScope(serial_); }
     ~UndoOfferScope()
     {
+        detail::leaveOfferScope();
         if (undoRecord().serial == serial_ || outcome == Outcome::Changed)
             return;
         if (outcome == Outcome::Unchanged || !tableChangedSinceOffer())
@@ -212,7 +220,9 @@ private:
 // delete, hiding or inactivating entries, an import that takes no copy): when
 // a table changed while it ran and it offered no undo itself, the record is
 // withdrawn at its end, since "Rückgängig" would take that write back unasked
-// with the command it names. Nothing is withdrawn when nothing was written.
+// with the command it names. Nothing is withdrawn when nothing was written,
+// nor when the write is part of a command that offered its own undo (an
+// UndoOfferScope around it whose record was offered since it began).
 class WriteWithoutUndo {
 public:
     WriteWithoutUndo();

@@ -196,6 +196,7 @@ QString assignedId(const QString& id, const QString& target)
 
 void Zuordnen_Eintraege()
 {
+    doc::WriteWithoutUndo noUndo;
     QString target, name, word;
     if (!step([&] {
             target = Get_PolyTabelle();

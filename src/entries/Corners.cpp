@@ -16,6 +16,7 @@ namespace entries {
 
 void Toggle_Kanten()
 {
+    doc::WriteWithoutUndo noUndo;
     dao::Recordset& rs = doc::rsMapData;
     const std::optional<vb::VbError> failure = vb::attempt([&] {
         const short typ = int16Of(rs.Fields("Typ").Value());

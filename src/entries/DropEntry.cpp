@@ -316,6 +316,7 @@ void Drop_Eintrag(const QString& sControl, float x, float y)
 
 void Save_Eckpunkt()
 {
+    doc::WriteWithoutUndo noUndo;
     if (!::frmFlKord.loaded())
         return;
     forms::frmFlKord& editor = *::frmFlKord;

@@ -16,11 +16,17 @@ void Set_Groesse(short& nGroesse)
         vb::ignoreErrors([&] { nGroesse = int16Of(rs.Fields("Größe").Value()); });
         return;
     }
+    // The vertex editor writes the size at opening and closing: only a
+    // changed size ends the undo before it (it takes no copy of its own).
+    bool changed = false;
     const bool written = vb::ignoreErrors([&] {
+        changed = int16Of(rs.Fields("Größe").Value()) != nGroesse;
         rs.Edit();
         rs.Fields("Größe").setValue(nGroesse);
         rs.Update();
     });
+    if (written && changed)
+        doc::withdrawUndo();
     if (!written)
         vb::ignoreErrors([&] {
             if (rs.EditMode() != dao::dbEditNone)

@@ -457,6 +457,7 @@ void frmEigenschaften::checkClicked(QCheckBox* box)
 
 void frmEigenschaften::axisClicked(QCheckBox* box, int& existed, const QString& code)
 {
+    doc::WriteWithoutUndo noUndo;
     if (!box->isEnabled()) {
         box->setEnabled(true);
         return;
@@ -477,6 +478,7 @@ void frmEigenschaften::axisClicked(QCheckBox* box, int& existed, const QString& 
 
 void frmEigenschaften::axisLabelClicked()
 {
+    doc::WriteWithoutUndo noUndo;
     if (!ckAchsenText->isEnabled()) {
         ckAchsenText->setEnabled(true);
         return;

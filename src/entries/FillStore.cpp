@@ -70,6 +70,7 @@ FillKind fillKindOf(const QString& id, int typ)
 
 void Set_Fuellung(short& nMode, bool asFill)
 {
+    doc::WriteWithoutUndo noUndo;
     const forms::frmMDI& mdi = *::frmMDI;
     const bool fill = asFill || mdi.Fillfrm();
     if (!fill && !mdi.LnStilfrm())

@@ -556,6 +556,7 @@ void frmSchrift::cmdHelp_Click()
 
 void frmSchrift::cmdTake_Click()
 {
+    doc::WriteWithoutUndo noUndo;
     forms::frmMDI& mdi = *::frmMDI;
     forms::Map* map = mapWindow();
     bool closeAfter = false;

@@ -19,6 +19,7 @@
 #include "table/Tbl.h"
 
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 
 namespace entries {
@@ -225,6 +226,10 @@ void Set_Breite(int nMode)
 {
     if (!::Map.loaded())
         return;
+    // Showing writes nothing; a written width takes no undo copy of its own.
+    std::optional<doc::WriteWithoutUndo> noUndo;
+    if (nMode == 1 || nMode == 2)
+        noUndo.emplace();
     WidthSteps step;
     if (!step([] { rs().setBookmark(::Map->Lesezeichen); }))
         return;

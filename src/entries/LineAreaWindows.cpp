@@ -191,6 +191,7 @@ void frmFigurDraw::Finish_Drawing()
 
 void frmFigurDraw::takeBackVertex()
 {
+    doc::WriteWithoutUndo noUndo;
     const QString table = entries::strNeueTabelle;
     vb::ignoreErrors([&] {
         if (!entries::isPointTableName(table))

@@ -455,6 +455,7 @@ std::optional<QString> lineEndSuffix(const forms::frmLineEndpunkte& w)
 
 void Save_LinienEnden()
 {
+    doc::WriteWithoutUndo noUndo;
     if (!::frmLineEndpunkte.loaded())
         return;
     std::optional<QString> suffix;

@@ -56,6 +56,7 @@ void showInControl(forms::Map& m, const QString& file)
 
 void Insert_Bild(int& x, int& y, QString& sFile)
 {
+    doc::WriteWithoutUndo noUndo;
     forms::frmMDI& mdi = *::frmMDI;
     if (!mdi.Karte) {
         vb::MsgBox(vb::LoadResString(118), ui::vbOKOnly + ui::vbExclamation,

@@ -152,6 +152,7 @@ void takeChosenColours(bool fromColourWindow)
 
 void startLineOrArea(vb::Steps& step, const QString& kind, int mx, int my)
 {
+    doc::WriteWithoutUndo noUndo;
     forms::Map& m = *::Map;
     forms::frmMDI& mdi = *::frmMDI;
     dao::Recordset& rs = doc::rsMapData;
@@ -225,6 +226,7 @@ void startLineOrArea(vb::Steps& step, const QString& kind, int mx, int my)
 
 void placeNorthArrow(vb::Steps& step, int mx, int my)
 {
+    doc::WriteWithoutUndo noUndo;
     doc::CurrentRowGuard keepCurrentRow;
     forms::Map& m = *::Map;
     dao::Recordset& rs = doc::rsMapData;
@@ -294,6 +296,7 @@ QString draftRowBookmark()
 
 void addVertex(int x, int y)
 {
+    doc::WriteWithoutUndo noUndo;
     forms::Map& m = *::Map;
     const QString table = strNeueTabelle;
     if (!isPointTableName(table))
@@ -406,6 +409,7 @@ void takeStyle(const QString& kindMark, const QString& rowBookmark)
 
 void finishEntry(vb::Steps& step, int x, int y)
 {
+    doc::WriteWithoutUndo noUndo;
     forms::frmMDI& mdi = *::frmMDI;
     forms::Map& m = *::Map;
     dao::Recordset& rs = doc::rsMapData;

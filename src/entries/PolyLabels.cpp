@@ -15,6 +15,7 @@ namespace entries {
 
 void Poly_Bezeichner(QString& sArt)
 {
+    doc::WriteWithoutUndo noUndo;
     // The first failing step ends the procedure; what was written stays.
     vb::ignoreErrors([&] {
         dao::Recordset& rs = doc::rsMapData;

@@ -50,6 +50,7 @@ bool carriesReferenceLine(int typ)
 // Edits the current row; a failed write leaves it as it was.
 void editRow(const std::function<void()>& set)
 {
+    doc::WriteWithoutUndo noUndo;
     rs().Edit();
     try {
         set();

@@ -62,6 +62,7 @@ QPoint footOfMarkerAt(QPointF corner, const QWidget& marker, bool vertexEditor)
 
 void Set_Fusspunkt(int x, int y)
 {
+    doc::WriteWithoutUndo noUndo;
     forms::Map& m = *::Map;
     dao::Recordset& rs = doc::rsMapData;
     // A failing step shows its description and the next one runs.
@@ -155,6 +156,7 @@ void Start_Bezugspunkt()
 
 bool Delete_Fusspunkt()
 {
+    doc::WriteWithoutUndo noUndo;
     dao::Recordset& rs = doc::rsMapData;
     const QString text = QStringLiteral("Fußpunkt für den Text: \n") + textOf(rs.Fields("Eintrag").Value()) +
                          QStringLiteral("\n entfernen?");

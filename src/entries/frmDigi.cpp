@@ -349,6 +349,7 @@ void frmDigi::Slider1_Change()
 
 void frmDigi::cmdTake_Click()
 {
+    doc::WriteWithoutUndo noUndo;
     forms::frmMDI& mdi = *::frmMDI;
     forms::Map& m = *::Map;
     dao::Recordset& rs = doc::rsMapData;

@@ -22,6 +22,7 @@ namespace exchange {
 
 void Open_Quelldatei()
 {
+    doc::WriteWithoutUndo noUndo;
     QString path;
     try {
         ui::FileDialogRequest request;

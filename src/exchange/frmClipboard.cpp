@@ -246,6 +246,7 @@ void frmClipboard::btnInsert_Click()
 
 bool frmClipboard::replaceCurrentPicture()
 {
+    doc::WriteWithoutUndo noUndo;
     QString path;
     try {
         path = doc::rsMapData.Fields("Eintrag").Value().toString().trimmed();

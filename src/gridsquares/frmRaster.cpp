@@ -1014,6 +1014,7 @@ void frmRaster::previewDraw(int& passes, int& prefix)
 
 void frmRaster::Set_Beschriftung(short& nArt)
 {
+    doc::WriteWithoutUndo noUndo;
     btnSchrift->setEnabled(nArt != 1);
     if (nArt <= 0)
         return;

@@ -122,6 +122,7 @@ void Get_FlTemplate()
 
 void Set_FlTemplate()
 {
+    doc::WriteWithoutUndo noUndo;
     dao::Recordset& rs = doc::rsMapData;
     const bool written = vb::ignoreErrors([&] {
         rs.Edit();

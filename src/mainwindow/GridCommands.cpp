@@ -46,6 +46,7 @@ void statement(const std::function<void()>& f)
 
 void mnuGridDel_Click()
 {
+    doc::WriteWithoutUndo noUndo;
     doc::CurrentRowGuard keepCurrentRow;
     dao::Recordset& rs = doc::rsMapData;
     try {

@@ -17,6 +17,7 @@ namespace forms {
 
 void frmMDI::MDIForm_DragOver(QWidget* Source, float, float, int)
 {
+    doc::WriteWithoutUndo noUndo;
     if (!::Map.loaded())
         return;
     forms::Map& map = *::Map;

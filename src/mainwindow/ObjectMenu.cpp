@@ -293,6 +293,7 @@ void frmMDI::mnuUnmark_Click()
 
 void frmMDI::mnuAdNo_Click()
 {
+    doc::WriteWithoutUndo noUndo;
     const Assignment a = activeAssignment();
     if (a.at < 0)
         return;

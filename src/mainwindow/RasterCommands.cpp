@@ -70,6 +70,7 @@ void mnuRasterAktiv_Click()
 
 void mnuRasterEinblenden_Click()
 {
+    doc::WriteWithoutUndo noUndo;
     doc::CurrentRowGuard keepCurrentRow;
     forms::frmMDI& m = *::frmMDI;
     int d = 1;

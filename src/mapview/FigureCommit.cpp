@@ -84,6 +84,7 @@ int windowToMapSize(int size)
 
 void Make_Figur()
 {
+    doc::WriteWithoutUndo noUndo;
     if (!::Map.loaded())
         return;
     forms::Map& m = *::Map;

@@ -221,6 +221,7 @@ Then KeyDown::enter()
 // else with Ctrl the entry's position. No redraw: the control shows it.
 Then KeyDown::nudge(bool across, int d)
 {
+    doc::WriteWithoutUndo noUndo;
     const char* field = nullptr;
     QWidget* control = nullptr;
     if (m_.BezugPunkt) {
@@ -280,6 +281,7 @@ Then KeyDown::deleteKey(bool textBox, bool picture)
 // text, symbol or picture (marked ones too).
 void KeyDown::removeReferenceLine()
 {
+    doc::WriteWithoutUndo noUndo;
     dao::Recordset rs = doc::rsMapData;
     int typ = -1;
     step_([&] { typ = entries::int16Of(rs.Fields("Typ").Value()); });

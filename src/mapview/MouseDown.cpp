@@ -692,6 +692,7 @@ int Press::vertexSearch()
 // arrow its second point. The rubber band then starts at the press.
 int Press::drawingPress()
 {
+    doc::WriteWithoutUndo noUndo;
     forms::frmMDI& mdi = *::frmMDI;
     if (mdi.PolyDraw <= 0)
         return Next;

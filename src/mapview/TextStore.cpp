@@ -151,6 +151,7 @@ bool dropBlankNewText()
 
 bool dropBlankNewEntry()
 {
+    doc::WriteWithoutUndo noUndo;
     forms::Map& m = *::Map;
     const QString added = m.NeuLesezeichen;
     m.NeuLesezeichen.clear();

@@ -138,8 +138,14 @@ bool Save_Druckeinstellung()
     doc::CurrentRowGuard keepCurrentRow(doc::CurrentRowGuard::NoteCurrent);
     vb::ignoreErrors([] { ::Map->Lesezeichen = rs().Bookmark(); });
     bool written = false;
-    if (const std::optional<vb::VbError> e = vb::attempt([] {
+    // Settings stored in the header row take no undo copy of their own: a
+    // change ends the undo ("Rückgängig" would take them back with it); the
+    // same settings written again (every "OK" of the page set-up) keep it.
+    bool changed = false;
+    if (const std::optional<vb::VbError> e = vb::attempt([&changed] {
             rs().MoveFirst();
+            changed = rs().Fields("Xline").Value().toInt() != Printer.Orientation()
+                || rs().Fields("Yline").Value().toInt() != int(vb::CInt(doc::dDruckfaktor * 1000));
             rs().Edit();
             rs().Fields("Xline") = Printer.Orientation();
             rs().Fields("Yline") = int(vb::CInt(doc::dDruckfaktor * 1000));
@@ -161,15 +167,19 @@ bool Save_Druckeinstellung()
         if (const auto& text = previewLink().fontFactorText)
             doc::dSchriftFaktor = doc::Val_Komma(text());
     });
-    vb::ignoreErrors([] {
+    vb::ignoreErrors([&changed] {
         dao::Recordset q = doc::dbMap.OpenRecordset(QStringLiteral("Qdata"));
         q.MoveFirst();
+        changed = changed || q.Fields("Nr").Value().toString() != QStringLiteral("FSZ")
+            || q.Fields("Ort").Value().toString() != vb::Str(doc::dSchriftFaktor);
         q.Edit();
         q.Fields("Nr") = QStringLiteral("FSZ");
         q.Fields("Ort") = vb::Str(doc::dSchriftFaktor);
         q.Update();
         q.Close();
     });
+    if (changed)
+        doc::withdrawUndo();
     vb::ignoreErrors([] { Printer.KillDoc(); });
     return written;
 }

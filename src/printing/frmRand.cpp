@@ -206,6 +206,7 @@ void frmRand::followTyped(const QString& side)
 
 bool frmRand::btnTake_Click()
 {
+    doc::WriteWithoutUndo noUndo;
     doc::CurrentRowGuard keepCurrentRow(doc::CurrentRowGuard::NoteCurrent);
     std::array<int, 4> stored{};
     const auto all = sides();

@@ -1624,6 +1624,7 @@ void Tbl::DBGrid1_HeadClick(int ColIndex)
 
 void Tbl::DBGrid1_KeyPress(int& KeyAscii)
 {
+    doc::WriteWithoutUndo noUndo;
     if (KeyAscii != 27)
         return;
     // The header row describes the map: Esc never deletes it.
@@ -1694,6 +1695,7 @@ Tbl::RowValues Tbl::repairedRow(RowValues v, int eintragweite)
 
 void Tbl::DBGrid1_Error(int DataError, const QString& description, int& Response)
 {
+    doc::WriteWithoutUndo noUndo;
     Response = 0;
     dao::Recordset rs = Data1->recordset();
     RowValues v;

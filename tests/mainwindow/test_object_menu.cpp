@@ -8,6 +8,13 @@
 #include "entries/PropertyWindows.h"
 #include "entries/MarkedEntries.h"
 #include "entries/frmDigi.h"
+#include "entries/FillWindow.h"
+#include "entries/LineEndsWindow.h"
+#include "entries/LineStyleWindow.h"
+#include "entries/WidthWindow.h"
+#include "gridsquares/RasterMenus.h"
+#include "gridsquares/frmRaster.h"
+#include "printing/frmBMP_Info.h"
 #include "exchange/frmClipboard.h"
 #include "mainwindow/ObjectMenu.h"
 #include "mainwindow/frmMDI.h"
@@ -27,6 +34,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 using namespace redrawfixture;
@@ -357,48 +366,222 @@ TEST_F(ObjectMenu, DeleteAsksAboutTheActiveEntry)
 }
 
 // A write that takes no undo copy of its own ends the undo of the command
-// before it: "Rückgängig" would take it back unasked with that command.
-// Only a write that happened does so ("Nein" to the delete writes nothing).
+// before it: "Rückgängig" would take it back unasked with that command. Every
+// such writer, entered as the user does after an undoable command ("Rückgängig:
+// Verschieben" from a duplicate, "Rückgängig: Raster übernehmen" from the
+// grid wizard): the item reads "Rückgängig", disabled, and choosing it leaves
+// the write in the table. Only a write that happened does so ("Nein" to the
+// delete writes nothing; the undo still takes back the duplicate only).
+namespace {
+
+const QString kPlan = QStringLiteral("Plan") + QChar(31);
+
+// The entries of every row: two texts (the second with a foot point), one
+// assigned to the area, a line and an area with their point tables.
+forms::Map& openEveryKind()
+{
+    nextMapSql << pointTableSql(QStringLiteral("Linie1"), {QPoint(20, 20), QPoint(120, 60), QPoint(220, 30)})
+               << pointTableSql(QStringLiteral("Flaeche1"),
+                                {QPoint(300, 300), QPoint(400, 300), QPoint(400, 400), QPoint(300, 400)});
+    Row foot = text(QStringLiteral("Text2"), QStringLiteral("Drossel"), 80, 120);
+    foot[9] = 60;
+    foot[10] = 160;
+    return openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 50, 50), foot,
+                    text(QStringLiteral("Text3>Flaeche1"), QStringLiteral("Fink"), 320, 320),
+                    {QStringLiteral("Linie1"), QStringLiteral(" Hecke "), QStringLiteral("Arial"), 10, 0, 15, 100, 100,
+                     100, 2, 1, 4},
+                    {QStringLiteral("Flaeche1"), QStringLiteral("Wiese"), QStringLiteral("Arial"), -8, 12, 14, -101,
+                     350, 350, 1, -6, 4}});
+}
+
+// The same with a hidden grid of two squares.
+forms::Map& openHiddenGrid()
+{
+    return openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 50, 50),
+                    {kPlan, QStringLiteral("   100 * 100 m"), QStringLiteral("Courier New"), 9, 0, 15, 0, 204, 3, 0, 0,
+                     -17},
+                    {kPlan, QStringLiteral("A-1"), QStringLiteral("0 - m"), 100, 0, 15, 0, 0, 0, 40, 40, -16},
+                    {kPlan, QStringLiteral("B-1"), QStringLiteral("0 - m"), 100, 0, 15, 0, 40, 0, 40, 40, -16}});
+}
+
+// Makes the row with this text the active entry.
+void selectByText(forms::Map& map, const QString& eintrag)
+{
+    dao::Recordset& rs = doc::rsMapData;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        if (rs.Fields("Eintrag").Value().toString() == eintrag)
+            break;
+    ASSERT_FALSE(rs.Eof()) << eintrag.toStdString();
+    map.Lesezeichen = rs.Bookmark();
+}
+
+// "Raster übernehmen": a grid of 3 × 2 squares of 40 m over a part of the map,
+// designed in the wizard opened by its menu command.
+void takeGrid(forms::Map& map)
+{
+    map.MASS = 1;
+    map.MASSEINHT = QStringLiteral(" m");
+    map.Grid = 0;
+    doc::nMapWidth = 800;
+    doc::nMapHeight = 600;
+    map.SX = 0;
+    map.SY = 0;
+    choose(frmMDI->mnuRasterErstellen);
+    forms::frmRaster& w = *::frmRaster;
+    w.cmbSize->setEditText(QStringLiteral("    40 * 40 m"));
+    w.cmbSize_Click();
+    w.optTeil->click();
+    w.optMap->click();
+    w.Tag = QStringLiteral("1");
+    w.X_Begin = 20;
+    w.Y_Begin = 30;
+    map.XCross = 140;
+    map.YCross = 110;
+    w.Take_Bereich();
+    w.btnTake_Click();
+    QCoreApplication::processEvents();
+}
+
+void closeWindows()
+{
+    for (auto* unload : {+[] { ::frmRaster.unload(); }, +[] { ::frmBMP_Info.unload(); }, +[] { ::frmFarb.unload(); },
+                         +[] { ::frmFill.unload(); }, +[] { ::frmLnStil.unload(); },
+                         +[] { ::frmDrawBreite.unload(); }, +[] { ::frmLineEndpunkte.unload(); }})
+        unload();
+}
+
+}  // namespace
+
 TEST_F(ObjectMenu, AWriteWithoutItsOwnUndoCopyWithdrawsTheUndoBeforeIt)
 {
-    enum class Write { DeleteYes, DeleteNo, Hide, Inactivate };
+    enum class Earlier { Move, Grid };
+    enum class MapKind { Entries, HiddenGrid };
     const struct {
         const char* name;
-        Write write;
-        bool withdrawn;
+        MapKind kind;
+        Earlier earlier;
+        std::function<void(forms::Map&)> write;
+        bool withdrawn = true;
     } cases[] = {
-        {"delete", Write::DeleteYes, true},
-        {"delete declined", Write::DeleteNo, false},
-        {"Aus", Write::Hide, true},
-        {"Aktiv", Write::Inactivate, true},
+        {"delete", MapKind::Entries, Earlier::Move,
+         [](forms::Map& map) {
+             selectEntry(map, QStringLiteral("Text2"));
+             testenv::host().answerMessage(ui::vbYes);
+             choose(frmMDI->mnuDelEintrg);
+         }},
+        {"delete declined", MapKind::Entries, Earlier::Move,
+         [](forms::Map& map) {
+             selectEntry(map, QStringLiteral("Text2"));
+             testenv::host().answerMessage(ui::vbNo);
+             choose(frmMDI->mnuDelEintrg);
+         },
+         false},
+        {"Aus", MapKind::Entries, Earlier::Move,
+         [](forms::Map& map) {
+             selectEntry(map, QStringLiteral("Text2"));
+             choose(frmMDI->mnuObjVisNo);
+         }},
+        {"Aktiv", MapKind::Entries, Earlier::Move,
+         [](forms::Map& map) {
+             selectEntry(map, QStringLiteral("Text2"));
+             choose(frmMDI->mnuObjActNo);
+         }},
+        {"width window", MapKind::Entries, Earlier::Move,
+         [](forms::Map& map) {
+             selectEntry(map, QStringLiteral("Linie1"));
+             ::frmDrawBreite->show();
+             ::frmDrawBreite->Frame1_MouseDown(1, 0, 1419, 300);
+         }},
+        {"fill window", MapKind::Entries, Earlier::Move,
+         [](forms::Map& map) {
+             selectEntry(map, QStringLiteral("Flaeche1"));
+             choose(frmMDI->mnuFill);
+             ::frmFill->OptBut[7]->click();
+         }},
+        {"line-style window", MapKind::Entries, Earlier::Move,
+         [](forms::Map& map) {
+             selectEntry(map, QStringLiteral("Linie1"));
+             choose(frmMDI->mnuLnStil);
+             ::frmLnStil->optLnStil[3]->click();
+         }},
+        {"line-ends window", MapKind::Entries, Earlier::Move,
+         [](forms::Map& map) {
+             selectEntry(map, QStringLiteral("Linie1"));
+             ::frmLineEndpunkte->show();
+             ::frmLineEndpunkte->optKreis->click();
+             ::frmLineEndpunkte->btnTeak->click();
+         }},
+        {"label (Name)", MapKind::Entries, Earlier::Move,
+         [](forms::Map& map) {
+             selectEntry(map, QStringLiteral("Linie1"));
+             choose(frmMDI->mnuLnTitle);
+         }},
+        {"corners", MapKind::Entries, Earlier::Move,
+         [](forms::Map& map) {
+             selectEntry(map, QStringLiteral("Linie1"));
+             choose(frmMDI->mnuLnSplines);
+         }},
+        {"foot point removed", MapKind::Entries, Earlier::Move,
+         [](forms::Map& map) {
+             selectEntry(map, QStringLiteral("Text2"));
+             testenv::host().answerMessage(ui::vbYes);
+             map.imgRfLine_MouseDown(2, 0, 0, 0);
+         }},
+        {"assignment removed", MapKind::Entries, Earlier::Move,
+         [](forms::Map& map) {
+             selectEntry(map, QStringLiteral("Text3>Flaeche1"));
+             testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbOK);
+             choose(frmMDI->mnuAdNo);
+         }},
+        {"coordinate grid shown", MapKind::Entries, Earlier::Move,
+         [](forms::Map&) { choose(frmMDI->mnuGridonoff); }},
+        {"grid shown", MapKind::HiddenGrid, Earlier::Move,
+         [](forms::Map&) {
+             gridsquares::Check_Raster();
+             choose(frmMDI->mnuRasterEinblenden);
+         }},
+        {"grid hidden", MapKind::Entries, Earlier::Grid, [](forms::Map&) { choose(frmMDI->mnuRasterEinblenden); }},
+        {"grid labels", MapKind::Entries, Earlier::Grid, [](forms::Map&) { ::frmRaster->optZentrSchrift->click(); }},
+        {"grid square filled", MapKind::Entries, Earlier::Grid,
+         [](forms::Map& map) {
+             ::frmRaster.unload();
+             selectByText(map, QStringLiteral("B-1"));
+             choose(frmMDI->mnuFill);
+             ::frmFill->OptBut[7]->click();
+         }},
+        {"grid square hidden", MapKind::Entries, Earlier::Grid,
+         [](forms::Map& map) {
+             ::frmRaster.unload();
+             selectByText(map, QStringLiteral("A-2"));
+             choose(frmMDI->mnuObjVisNo);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        forms::Map& map = openTexts();
-        selectEntry(map, QStringLiteral("Text1"));
-        choose(frmMDI->mnuEintrDupl);
-        ASSERT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
-        ASSERT_TRUE(frmMDI->mnuReset->Enabled());
-        selectEntry(map, QStringLiteral("Text2"));
         testenv::host().reset();
-        switch (c.write) {
-        case Write::DeleteYes:
-        case Write::DeleteNo:
-            testenv::host().answerMessage(c.write == Write::DeleteYes ? ui::vbYes : ui::vbNo);
-            choose(frmMDI->mnuDelEintrg);
-            break;
-        case Write::Hide:
-            choose(frmMDI->mnuObjVisNo);
-            break;
-        case Write::Inactivate:
-            choose(frmMDI->mnuObjActNo);
-            break;
+        forms::Map& map = c.kind == MapKind::Entries ? openEveryKind() : openHiddenGrid();
+        const QString earlier = c.earlier == Earlier::Move ? QStringLiteral("Rückgängig: Verschieben")
+                                                           : QStringLiteral("Rückgängig: Raster übernehmen");
+        if (c.earlier == Earlier::Move) {
+            selectEntry(map, QStringLiteral("Text1"));
+            choose(frmMDI->mnuEintrDupl);
+        } else {
+            takeGrid(map);
         }
+        ASSERT_EQ(frmMDI->mnuReset->Caption(), earlier);
+        ASSERT_TRUE(frmMDI->mnuReset->Enabled());
+        const QStringList before = rowsInFile(entryDbPath());
+        testenv::host().reset();
+        c.write(map);
+        QCoreApplication::processEvents();
         const QStringList written = rowsInFile(entryDbPath());
-        EXPECT_EQ(frmMDI->mnuReset->Caption(),
-                  c.withdrawn ? QStringLiteral("Rückgängig") : QStringLiteral("Rückgängig: Verschieben"));
+        if (c.withdrawn) {
+            EXPECT_NE(written, before) << "the write changed nothing";
+        }
+        EXPECT_EQ(frmMDI->mnuReset->Caption(), c.withdrawn ? QStringLiteral("Rückgängig") : earlier);
         EXPECT_EQ(frmMDI->mnuReset->Enabled(), !c.withdrawn);
-        // The next "Rückgängig" takes back the duplicate only.
+        // The next "Rückgängig" takes back the duplicate only, or nothing.
+        testenv::host().reset();
         if (!c.withdrawn) {
             testenv::host().answerMessage(ui::vbOK);
             choose(frmMDI->mnuReset);
@@ -407,6 +590,7 @@ TEST_F(ObjectMenu, AWriteWithoutItsOwnUndoCopyWithdrawsTheUndoBeforeIt)
             frmMDI->mnuReset->trigger();
             EXPECT_EQ(rowsInFile(entryDbPath()), written);
         }
+        closeWindows();
     }
 }
 
