@@ -72,11 +72,19 @@ public:
         const std::optional<vb::VbError> e = vb::attempt(fn);
         if (!e)
             return true;
+        // A row kept after this question, or after the redraw's about the
+        // same failure, is not asked about again while it stays as it is:
+        // its step is passed over as "No" does.
+        const QString key = mapview::failureKey(*e, mapview::recordsetRow(doc::rsMapData));
+        if (mapview::answeredBefore(key))
+            return true;
         const QString text = e->description() + CR + QStringLiteral("Soll dieser Eintrag gelöscht werden?");
         vb::nMsgAnswer = vb::MsgBox(text, ui::vbYesNo + ui::vbInformation,
                                     QStringLiteral("Fehlerhafter Karteneintrag: Activate_Rect"));
-        if (vb::nMsgAnswer != ui::vbYes)
+        if (vb::nMsgAnswer != ui::vbYes) {
+            mapview::rememberAnswered(key);
             return true;
+        }
         ended_ = true;
         QString faulty = row;
         vb::ignoreErrors([&] { faulty = doc::rsMapData.Bookmark(); });

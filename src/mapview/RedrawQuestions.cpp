@@ -1,10 +1,15 @@
 #include "mapview/RedrawQuestions.h"
 
+#include "document/EntryDatabase.h"
+#include "entries/FieldValues.h"
+#include "platform/runtime/ErrorReport.h"
 #include "platform/help/Help.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/UiHost.h"
+
+#include <QSet>
 
 namespace mapview {
 
@@ -16,7 +21,17 @@ RedrawQuestions& queue()
     return q;
 }
 
-const bool redrawQuestionsRegistered = vb::registerSharedState([] { queue().clear(); });
+// The questions asked once and answered with the row kept.
+QSet<QString>& answered()
+{
+    static QSet<QString> keys;
+    return keys;
+}
+
+const bool redrawQuestionsRegistered = vb::registerSharedState([] {
+    queue().clear();
+    answered().clear();
+});
 
 using vb::CR;
 
@@ -40,6 +55,8 @@ void RedrawQuestions::clear()
 
 void RedrawQuestions::add(RedrawQuestion question)
 {
+    if (!question.once.isEmpty() && answeredBefore(question.once))
+        return;
     // A failure whose row could not be named keeps its own question.
     if (question.bookmark.isEmpty()) {
         questions_.push_back(std::move(question));
@@ -77,6 +94,39 @@ bool RedrawQuestions::askAll()
 RedrawQuestions& redrawQuestions()
 {
     return queue();
+}
+
+QString failureKey(const vb::VbError& error, const FailedRow& row)
+{
+    if (row.bookmark.isEmpty())
+        return {};
+    const QChar sep(u'\x1f');
+    return doc::strMdbPath + sep + row.bookmark + sep + QString::number(error.number()) + sep + row.id + sep
+        + row.eintrag + sep + row.values;
+}
+
+FailedRow recordsetRow(dao::Recordset& rs)
+{
+    FailedRow row;
+    vb::ignoreErrors([&] {
+        row.bookmark = rs.Bookmark();
+        row.id = entries::textOf(rs.Fields("ID").Value());
+        row.eintrag = entries::textOf(rs.Fields("Eintrag").Value());
+        for (const char* name : {"Schrift", "Größe", "VG", "HG", "RA", "Xmap", "Ymap", "Xline", "Yline", "Typ"})
+            row.values += u'|' + rs.Fields(name).Value().toString();
+    });
+    return row;
+}
+
+bool answeredBefore(const QString& key)
+{
+    return !key.isEmpty() && answered().contains(key);
+}
+
+void rememberAnswered(const QString& key)
+{
+    if (!key.isEmpty())
+        answered().insert(key);
 }
 
 // --- the error table and the count rule -------------------------------------
@@ -134,27 +184,38 @@ QString repairHelpFile()
 
 RedrawQuestion deletionQuestion(const vb::VbError& error, const FailedRow& row)
 {
-    return {row.bookmark, RankDeletion, [error, row] {
+    const QString key = failureKey(error, row);
+    return {row.bookmark, RankDeletion,
+            [error, row, key] {
                 QuestionOutcome out;
                 if (vb::MsgBox(deletionPrompt(error, row), ui::vbYesNo, title110()) == ui::vbYes)
                     out.redraw = deleteEntryRow(row.bookmark);
+                if (!out.redraw)
+                    rememberAnswered(key);
                 return out;
-            }};
+            },
+            key};
 }
 
 namespace {
 
 RedrawQuestion readErrorQuestion(const vb::VbError& error, const FailedRow& row)
 {
-    return {row.bookmark, RankReadError, [error] {
+    const QString key = failureKey(error, row);
+    return {row.bookmark, RankReadError,
+            [error, key] {
                 vb::MsgBox(readErrorPrompt(error), ui::vbOKOnly + ui::vbExclamation, title110());
+                rememberAnswered(key);
                 return QuestionOutcome{};
-            }};
+            },
+            key};
 }
 
 RedrawQuestion repairQuestion(const vb::VbError& error, const FailedRow& row)
 {
-    return {row.bookmark, RankRepair, [error, row] {
+    const QString key = failureKey(error, row);
+    return {row.bookmark, RankRepair,
+            [error, row, key] {
                 QuestionOutcome out;
                 enableTableRepair();
                 const int answer = vb::MsgBox(repairPrompt(error, row),
@@ -165,8 +226,11 @@ RedrawQuestion repairQuestion(const vb::VbError& error, const FailedRow& row)
                     out.stop = true;
                     out.redraw = deleteEntryRow(row.bookmark);
                 }
+                if (!out.redraw)
+                    rememberAnswered(key);
                 return out;
-            }};
+            },
+            key};
 }
 
 }  // namespace

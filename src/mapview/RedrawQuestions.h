@@ -10,12 +10,14 @@
 // the repair question).
 #pragma once
 
+#include "platform/dao/Recordset.h"
 #include "platform/runtime/VbError.h"
 
 #include <QHash>
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace mapview {
@@ -29,9 +31,19 @@ struct QuestionOutcome {
 // One question of a row. A row keeps one question: a later one of a higher
 // rank replaces it.
 struct RedrawQuestion {
+    RedrawQuestion() = default;
+    RedrawQuestion(QString bookmark_, int rank_, std::function<QuestionOutcome()> ask_, QString once_ = {})
+        : bookmark(std::move(bookmark_)), rank(rank_), ask(std::move(ask_)), once(std::move(once_))
+    {
+    }
+
     QString bookmark;  // the row's bookmark
     int rank = 0;
     std::function<QuestionOutcome()> ask;
+    // A question about a row that cannot be drawn is asked once: answered
+    // and the row kept as it is, it is not queued again (empty: asked every
+    // time).
+    QString once;
 };
 
 // Ranks of the redraw's own questions; later questions choose theirs.
@@ -76,7 +88,17 @@ struct FailedRow {
     QString id;
     QString eintrag;
     int boxX = 0;  // nBoxX when the step failed
+    QString values;  // every standard field, so a changed row is asked about again
 };
+
+// The key of a failure of a row as it stands (its file, bookmark and values):
+// what a question asked once is remembered by.
+QString failureKey(const vb::VbError& error, const FailedRow& row);
+// The current row of a recordset as a failure names it.
+FailedRow recordsetRow(dao::Recordset& rs);
+// Whether the question of a key was answered and the row kept; and noting it.
+bool answeredBefore(const QString& key);
+void rememberAnswered(const QString& key);
 
 // What an error number asks for.
 struct RowErrorAction {

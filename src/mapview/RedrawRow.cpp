@@ -105,6 +105,13 @@ FailedRow RedrawRow::failed()
         f.eintrag = Eintrag();
     } catch (const vb::VbError&) {
     }
+    for (int i = int(RowField::Schrift); i < int(RowField::Count); ++i) {
+        f.values += u'|';
+        try {
+            f.values += value(RowField(i)).toString();
+        } catch (const vb::VbError&) {
+        }
+    }
     return f;
 }
 

@@ -10,6 +10,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/KindSteps.h"
 #include "mapview/Map.h"
+#include "mapview/RedrawQuestions.h"
 #include "platform/dao/DaoError.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/ui/UiHost.h"
@@ -44,10 +45,18 @@ public:
                     ::Tbl->Tag = QStringLiteral("Dirty");
             });
         }
+        // A row that cannot be drawn is reported once, here or by the
+        // redraw: seen again unchanged, its frame is left out without a word.
+        const QString key = failureKey(*e, recordsetRow(doc::rsMapData));
+        if (answeredBefore(key)) {
+            ended_ = true;
+            return false;
+        }
         const QString text =
             QStringLiteral("Error: ") + QString::number(e->number()) + QChar(13) + e->description();
         if (vb::MsgBox(text, ui::vbOKCancel, QStringLiteral("Fehler: AktFrame")) == ui::vbCancel)
             ended_ = true;
+        rememberAnswered(key);
         return !ended_;
     }
 

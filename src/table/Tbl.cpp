@@ -1,5 +1,7 @@
 #include "table/Tbl.h"
 
+#include "table/CellCheck.h"
+
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/ToolWindows.h"
@@ -29,12 +31,14 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/UiHost.h"
+#include "table/CellCheck.h"
 #include "table/ColumnDialogs.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMdiSubWindow>
@@ -607,6 +611,19 @@ public:
         }
         const QVariant value = editor->property(property.constData());
         const QVariant before = index.data(Qt::EditRole);
+        if (grid_->valueRefusal) {
+            const QString refusal = grid_->valueRefusal(index.row(), index.column(), value.toString());
+            if (!refusal.isEmpty()) {
+                // Shown once the editor has closed, which then opens again
+                // with what the user typed.
+                grid_->keepRefusedEdit(index, value);
+                QTimer::singleShot(0, grid_, [grid = grid_, refusal] {
+                    vb::MsgBox(refusal, ui::vbExclamation, QStringLiteral("Fehler in der Tabelle"));
+                    grid->reopenRefusedEdit();
+                });
+                return;
+            }
+        }
         if (!model->setData(index, value, Qt::EditRole))
             grid_->keepRefusedEdit(index, value);
         // As the cell editor's value in the map's entry table: nothing is
@@ -975,6 +992,32 @@ bool decodableFrame(short ra)
     return ra != -32768;
 }
 
+// The message refusing a value typed into a column; `correctable` asks for
+// the correction in the open editor.
+QString refusedPrompt(const QString& column, const QString& reason, bool correctable)
+{
+    return QStringLiteral("Der Wert kann nicht in die Spalte '") + column + QStringLiteral("' geschrieben werden:\n")
+        + reason + QStringLiteral("\n\nDer Eintrag bleibt unverändert.")
+        + (correctable ? QStringLiteral(" Bitte korrigieren Sie den Wert.") : QString());
+}
+
+// The map a typed value's row lies on, for its check.
+table::CellRow mapCellRow()
+{
+    table::CellRow row;
+    row.mapWidth = doc::nMapWidth;
+    row.mapHeight = doc::nMapHeight;
+    return row;
+}
+
+// The current row of the recordset, for the check of a value typed into it.
+table::CellRow cellRowOf(dao::Recordset& rs)
+{
+    table::CellRow row = mapCellRow();
+    vb::ignoreErrors([&] { row.typ = entries::int16Of(rs.Fields("Typ").Value()); });
+    return row;
+}
+
 QString withLeadingBlank(short value)
 {
     return vb::Str(double(value));
@@ -1092,6 +1135,29 @@ Tbl::Tbl()
     // write into the current row: a cell is edited in the cell editor.
     DBGrid1->KeysEditCells = false;
     DBGrid1->cellLocked = [this](int row, int column) { return idLocked(row, column); };
+    DBGrid1->valueRefusal = [this](int row, int column, const QString& typed) {
+        QString message;
+        vb::ignoreErrors([&] {
+            const QAbstractItemModel* model = DBGrid1->model();
+            table::CellRow cell = mapCellRow();
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (DBGrid1->columnCaption(c) == QLatin1String("Typ"))
+                    cell.typ = model->data(model->index(row, c), Qt::EditRole).toInt();
+            const QString name = Data1->recordset().Fields(column).Name();
+            // Letters in a number column are the grid's own data error
+            // ("Falscher Datentyp"), as before.
+            static const QRegularExpression number(QStringLiteral("^\\s*[+-]?\\d+([.,]\\d*)?\\s*$"));
+            static const QStringList numbers = {QStringLiteral("größe"), QStringLiteral("vg"), QStringLiteral("hg"),
+                                                QStringLiteral("ra"), QStringLiteral("xmap"), QStringLiteral("ymap"),
+                                                QStringLiteral("xline"), QStringLiteral("yline"), QStringLiteral("typ")};
+            if (numbers.contains(name.toLower()) && !number.match(typed).hasMatch())
+                return;
+            const QString refusal = table::cellRefusal(name, typed, cell);
+            if (!refusal.isEmpty())
+                message = refusedPrompt(DBGrid1->columnCaption(column), refusal, true);
+        });
+        return message;
+    };
     // The editor belongs to the row it was opened on: another row chosen
     // stores its typing there and closes it (a click's release opens it
     // again on the new cell).
@@ -1390,6 +1456,8 @@ void Tbl::openEditor(QPersistentModelIndex pressed, QPoint offset)
         EditorPlace::of(this).opened(cell, pos);
         const QVariant value = DBGrid1->model()->data(cell, Qt::EditRole);
         Text1->setText(value.isValid() ? value.toString() : QString());
+        // The whole value is selected: what is typed replaces it.
+        Text1->selectAll();
         Text1->resize(Text1->fontMetrics().horizontalAdvance(QStringLiteral("MM") + Text1->text())
                           + Text1->sizeHint().height(),
                       Text1->sizeHint().height());
@@ -1404,6 +1472,7 @@ void Tbl::openEditor(QPersistentModelIndex pressed, QPoint offset)
         // Typing goes into the editor, not into the map's box that the
         // row's activation gave the focus.
         ui::focusInMdiChild(Text1, Qt::MouseFocusReason);
+        Text1->selectAll();
     });
     if (failure) {
         filling_ = false;
@@ -1519,9 +1588,15 @@ bool Tbl::takeEdit(bool leaving)
     taking_ = true;
     QVariant before;
     QVariant after;
+    QString refusal;
     const auto failure = vb::attempt([&] {
         if (!editBookmark_.isEmpty())
             rs.setBookmark(editBookmark_);
+        // A value the drawing cannot use is refused before it is stored: it
+        // would make every redraw ask to delete the entry.
+        refusal = table::cellRefusal(rs.Fields(editColumn_).Name(), Text1->text(), cellRowOf(rs));
+        if (!refusal.isEmpty())
+            vb::raise(vb::err::InvalidCall, refusal);
         before = rs.Fields(editColumn_).Value();
         rs.Edit();
         rs.Fields(editColumn_).setValue(Text1->text());
@@ -1539,16 +1614,14 @@ bool Tbl::takeEdit(bool leaving)
     if (failure) {
         QString column;
         vb::ignoreErrors([&] { column = DBGrid1->columnCaption(editColumn_); });
-        prompt_ = QStringLiteral("Der Wert kann nicht in die Spalte '") + column
-            + QStringLiteral("' geschrieben werden:\n") + failure->description()
-            + QStringLiteral("\n\nDer Eintrag bleibt unverändert.");
         // Only a value the column refuses can be corrected; a full disk or a
         // replaced file cannot.
         const int n = failure->number();
         // The user leaving the editor cannot correct it there.
-        if (!leaving
-            && (n == dao::err::FieldTooSmall || n == dao::err::TypeConversion || n == table::DBGrid::kWrongDataType))
-            prompt_ += QStringLiteral(" Bitte korrigieren Sie den Wert.");
+        prompt_ = refusedPrompt(column, failure->description(),
+                                !leaving
+                                    && (!refusal.isEmpty() || n == dao::err::FieldTooSmall
+                                        || n == dao::err::TypeConversion || n == table::DBGrid::kWrongDataType));
         if (leaving)
             hideEditor();
         refusedShown_ = true;

@@ -44,6 +44,9 @@ public:
     bool KeysEditCells = true;
     // A cell the window does not let the grid edit (row, column).
     std::function<bool(int, int)> cellLocked;
+    // Why a value typed into the grid's own cell (row, column) cannot be
+    // stored: the message shown; empty when the field may take it.
+    std::function<QString(int, int, const QString&)> valueRefusal;
     // Width of columns without their own; 0 sizes them to their contents.
     int DefColWidth = 0;
 

@@ -2,6 +2,7 @@
 // field, the toolbar's deletion answered "Nein", the table by keys alone;
 // and the layer's own picture of a failure.
 #include "DesktopTest.h"
+#include "document/EntryDbFixture.h"
 #include "support/ExampleCalibration.h"
 
 #include <QImage>
@@ -349,6 +350,100 @@ TEST_F(DesktopKeys, TheScreenPictureShowsToolWindows)
     };
     EXPECT_GT(colours(place.intersected(screen.rect())), 2);
     display().keys({QStringLiteral("Escape")});
+    EXPECT_TRUE(velkor.running());
+}
+
+// A click on a cell of the entry table opens its editor with the whole value
+// selected, so what is typed replaces it: "9" into the Größe 13 stores 9.
+// "44" typed into the VG 4 is refused by a box that names the palette, and
+// the row keeps 4 until "7" is typed over the refused value.
+TEST_F(DesktopKeys, ATypedCellValueReplacesTheOldOneOrIsRefused)
+{
+    QString mdb;
+    desktop::Program& velkor = start(QStringLiteral("velkor"), [&mdb](const QString& folder) {
+        mdb = folder + QStringLiteral("/Beispiele/Karte.MDB");
+        fixture::Row text = fixture::text(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 300, 200);
+        text[3] = 13;
+        text[4] = 4;
+        fixture::Row header = fixture::header(QString());
+        header[2] = QStringLiteral("Karte.bmp");
+        header[7] = 1600;
+        header[8] = 1200;
+        fixture::makeEntryDb(mdb, {header, text});
+        return QStringList{folder + QStringLiteral("/Beispiele/Karte.bmp")};
+    });
+    mainWindow = display().waitForWindow(QStringLiteral("^VELKOR"), velkor.pid());
+    ASSERT_NE(mainWindow, 0u) << velkor.errors().toStdString();
+    ASSERT_TRUE(velkor.waitForRest());
+    ASSERT_TRUE(display().waitForActiveWindow(mainWindow)) << display().activeWindowName().toStdString();
+    display().keys({QStringLiteral("F4")});
+    ASSERT_TRUE(velkor.waitForRest());
+    display().keys({QStringLiteral("ctrl+Tab")});
+    ASSERT_TRUE(velkor.waitForRest());
+    // The text's row is current. Where its cells are: the current cell
+    // moved from ID (two units wide) to Eintrag (two units) changes the
+    // pixels of both; Schrift, Größe and VG follow, one unit each.
+    display().keys({QStringLiteral("Home")});
+    ASSERT_TRUE(velkor.waitForRest());
+    const QImage before = display().grab(mainWindow);
+    display().keys({QStringLiteral("Right")});
+    ASSERT_TRUE(velkor.waitForRest());
+    const QImage after = display().grab(mainWindow);
+    ASSERT_FALSE(before.isNull());
+    ASSERT_EQ(before.size(), after.size());
+    QRect changed;
+    for (int y = before.height() / 3; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    ASSERT_GT(changed.width(), 100) << "the current cell did not show";
+    const double unit = changed.width() / 4.0;
+    const int rowY = changed.center().y();
+    const int sizeX = changed.left() + int(5.5 * unit);
+    const int foreX = changed.left() + int(6.5 * unit);
+    const auto selected = [&] {
+        const QString marker = QStringLiteral("\u00a7marker");
+        display().setClipboard(marker);
+        display().keys({QStringLiteral("ctrl+c")});
+        QString copied;
+        desktop::waitUntil(
+            [&] {
+                copied = display().clipboard();
+                return copied != marker;
+            },
+            3000);
+        return copied;
+    };
+    const auto row = [&] { return fixture::mapRows(mdb).value(1).split(QLatin1Char('|')); };
+
+    display().click(mainWindow, sizeX, rowY);
+    ASSERT_TRUE(velkor.waitForRest());
+    EXPECT_EQ(selected().toStdString(), "13") << "the whole value is selected";
+    display().type(QStringLiteral("9"));
+    display().keys({QStringLiteral("Return")});
+    ASSERT_TRUE(velkor.waitForRest());
+    EXPECT_EQ(row().value(3).toStdString(), "9");
+
+    display().click(mainWindow, foreX, rowY);
+    ASSERT_TRUE(velkor.waitForRest());
+    EXPECT_EQ(selected().toStdString(), "4");
+    display().type(QStringLiteral("44"));
+    display().keys({QStringLiteral("Return")});
+    const desktop::WindowId box = display().waitForWindow(QStringLiteral("^Fehler in der Tabelle$"), velkor.pid());
+    ASSERT_NE(box, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(display().waitForActiveWindow(box));
+    display().keys({QStringLiteral("Return")});
+    ASSERT_TRUE(display().waitForGone(QStringLiteral("^Fehler in der Tabelle$"), velkor.pid()));
+    ASSERT_TRUE(velkor.waitForRest());
+    EXPECT_EQ(row().value(4).toStdString(), "4") << "nothing stored";
+    // The refused value stays selected in the editor for its correction.
+    display().type(QStringLiteral("7"));
+    display().keys({QStringLiteral("Return")});
+    ASSERT_TRUE(velkor.waitForRest());
+    EXPECT_EQ(row().value(4).toStdString(), "7");
+    EXPECT_EQ(row().value(3).toStdString(), "9");
+    EXPECT_TRUE(display().windows(QStringLiteral("^Fehler"), velkor.pid()).isEmpty());
+    EXPECT_EQ(display().activeWindow(), mainWindow) << display().activeWindowName().toStdString();
     EXPECT_TRUE(velkor.running());
 }
 

@@ -1057,8 +1057,9 @@ TEST_P(PressThroughTheSwap, ChoosesTheRowPressedAndTypesIntoIt)
         EXPECT_EQ(Tbl->Data1->currentRow(), other);
         EXPECT_EQ(Map->Lesezeichen, Tbl->Data1->bookmarkAt(other));
 
+        // The editor opened with the whole value selected: the typing replaced it.
         QStringList expected = before;
-        expected[row].replace(QStringLiteral("|Baum%1|").arg(row), QStringLiteral("|Baum%1Xy|").arg(row));
+        expected[row].replace(QStringLiteral("|Baum%1|").arg(row), QStringLiteral("|Xy|"));
         EXPECT_EQ(mapRows(mdb), expected);
     }
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
@@ -1121,6 +1122,221 @@ TEST_F(TableTest, AValueTheFieldCannotTakeIsRefusedWithAMessage)
     EXPECT_EQ(mapRows(mdb), before);
     EXPECT_TRUE(Tbl->Text1->isVisible()) << "the value stays for correction";
     EXPECT_EQ(Tbl->Tag, QStringLiteral("Clean"));
+}
+
+// --- values typed into the cells of each column ------------------------------
+
+namespace {
+
+// A text (Größe 13, VG 4) and a filled rectangle, with a user column, on the
+// 1000 × 750 map.
+class TypedCells : public TableTest {
+protected:
+    QVector<Row> rows() const override
+    {
+        Row text = entry(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 1);
+        text[3] = 13;
+        text[4] = 4;
+        const Row figure = {QStringLiteral("Figur1"), QStringLiteral("Rechteck"), QStringLiteral("F 1"), 10, 0, 15, 100,
+                            300, 300, 60, 40, 20};
+        return {headerOf(mdb, map), text, figure};
+    }
+    QStringList extraSql() const override
+    {
+        return {QStringLiteral("ALTER TABLE MapData ADD COLUMN Art VARCHAR(20)"),
+                QStringLiteral("CREATE TABLE Figur1 (xf SMALLINT, yf SMALLINT)"),
+                QStringLiteral("INSERT INTO Figur1 VALUES (-16000, -1)")};
+    }
+};
+
+struct TypedCell {
+    const char* name;
+    int row;  // 1 the text, 2 the figure
+    int column;
+    const char* typed;
+    const char* stored;  // nullptr: refused, the row keeps its value
+    const char* named;  // what the refusal names of the allowed values
+};
+
+class TypingIntoCells : public TypedCells, public ::testing::WithParamInterface<TypedCell> {};
+
+}  // namespace
+
+// A value typed into the opened cell editor replaces the cell's value, as
+// in every table; a value the map cannot draw is refused with a message that
+// names what the column takes, and nothing is stored. The next redraw and
+// the row's activation ask nothing.
+TEST_P(TypingIntoCells, ReplaceTheValueOrAreRefusedNamingWhatTheColumnTakes)
+{
+    const TypedCell& c = GetParam();
+    tableInFront();
+    const QStringList before = mapRows(mdb);
+    clickCell(c.row, c.column);
+    ASSERT_TRUE(Tbl->Text1->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), Tbl->Text1);
+    const QString value = field(mdb, c.row, c.column);
+    EXPECT_EQ(Tbl->Text1->selectedText(), value == QLatin1String("NULL") ? QString() : value)
+        << "the whole value is selected";
+    testenv::host().answerMessage(vbOK);
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.typed));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    const QStringList messages = testenv::host().messages();
+    if (c.stored) {
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        EXPECT_EQ(field(mdb, c.row, c.column), QString::fromUtf8(c.stored));
+        EXPECT_FALSE(Tbl->Text1->isVisible());
+    } else {
+        ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Der Wert kann nicht in die Spalte '")
+                                           + Tbl->DBGrid1->columnCaption(c.column)
+                                           + QStringLiteral("' geschrieben werden:\n")))
+            << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.named))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].endsWith(QStringLiteral("Der Eintrag bleibt unverändert. Bitte korrigieren Sie den Wert.")));
+        EXPECT_EQ(mapRows(mdb), before);
+        EXPECT_TRUE(Tbl->Text1->isVisible()) << "the value stays for correction";
+        EXPECT_EQ(Tbl->Text1->selectedText(), QString::fromUtf8(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    // One step further: a redraw and the row's activation ask nothing.
+    testenv::host().reset();
+    mapview::Redraw_Map();
+    clickSelector(c.row);
+    mapview::Redraw_Map();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    EXPECT_EQ(mapRows(mdb).size(), 3) << "no entry deleted";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, TypingIntoCells,
+    ::testing::Values(
+        TypedCell{"IdReplaced", 1, 0, "1Text9", "1Text9", ""},
+        TypedCell{"EintragReplaced", 1, 1, "Ulme", "Ulme", ""},
+        TypedCell{"FontCodeReplaced", 1, 2, "Arial-B-T", "Arial-B-T", ""},
+        TypedCell{"FontNotInstalled", 1, 2, "Xyzzy", nullptr, "eine installierte Schrift"},
+        TypedCell{"FontAngleTooLarge", 1, 2, "Arial<999", nullptr, "Winkel (-359 bis 359)"},
+        TypedCell{"SizeReplaced", 1, 3, "9", "9", ""},
+        TypedCell{"SizeTooLarge", 1, 3, "2000", nullptr, "ganze Zahlen von 1 bis 1000 (die Schriftgröße)"},
+        TypedCell{"SizeNegative", 1, 3, "-5", nullptr, "ganze Zahlen von 1 bis 1000"},
+        TypedCell{"SizeNoNumber", 1, 3, "groß", nullptr, "ganze Zahlen von 1 bis 1000"},
+        TypedCell{"ForeColourSame", 1, 4, "4", "4", ""},
+        TypedCell{"ForeColourReplaced", 1, 4, "12", "12", ""},
+        TypedCell{"ForeColourBeyondPalette", 1, 4, "44", nullptr, "ganze Zahlen von 0 bis 15 (die Farben der Palette)"},
+        TypedCell{"BackColourBeyondPalette", 1, 5, "16", nullptr, "ganze Zahlen von 0 bis 15"},
+        TypedCell{"BackColourNegative", 1, 5, "-1", nullptr, "ganze Zahlen von 0 bis 15"},
+        TypedCell{"BackColourReplaced", 1, 5, "0", "0", ""},
+        TypedCell{"FrameCodeReplaced", 1, 6, "1203", "1203", ""},
+        TypedCell{"FrameHiddenReplaced", 1, 6, "-203", "-203", ""},
+        TypedCell{"FrameColourBeyondPalette", 1, 6, "1250", nullptr, "letzte zwei Ziffern (die Rahmenfarbe) 0 bis 15"},
+        TypedCell{"FrameCodeNoMagnitude", 1, 6, "-32768", nullptr, "ganze Zahlen von -32767 bis 32767"},
+        TypedCell{"XReplaced", 1, 7, "999", "999", ""},
+        TypedCell{"XBeyondTheMap", 1, 7, "1001", nullptr, "ganze Zahlen von 0 bis 1000 (Pixel der Karte"},
+        TypedCell{"YReplaced", 1, 8, "700", "700", ""},
+        TypedCell{"YBeyondTheMap", 1, 8, "751", nullptr, "ganze Zahlen von 0 bis 750"},
+        TypedCell{"YNegative", 1, 8, "-1", nullptr, "ganze Zahlen von 0 bis 750"},
+        TypedCell{"FootXReplaced", 1, 9, "150", "150", ""},
+        TypedCell{"FootXBeyondTheMap", 1, 9, "2000", nullptr, "ganze Zahlen von 0 bis 1000"},
+        TypedCell{"FootYReplaced", 1, 10, "120", "120", ""},
+        TypedCell{"FootYBeyondTheMap", 1, 10, "40000", nullptr, "ganze Zahlen von 0 bis 750"},
+        TypedCell{"TypAnotherTextKind", 1, 11, "2", "2", ""},
+        TypedCell{"TypHidden", 1, 11, "-1", "-1", ""},
+        TypedCell{"TypMarked", 1, 11, "101", "101", ""},
+        TypedCell{"TypPicture", 1, 11, "5", nullptr, "die Typen 0, 1, 2, 3 und 7"},
+        TypedCell{"TypUnknown", 1, 11, "44", nullptr, "die Typen 0, 1, 2, 3 und 7"},
+        TypedCell{"UserColumn", 1, 12, "Laubbaum", "Laubbaum", ""},
+        TypedCell{"FigureFillReplaced", 2, 2, "F 3", "F 3", ""},
+        TypedCell{"FigureFillUnknown", 2, 2, "F 44", nullptr, "F mit einer ganzen Zahl von -8 bis 8"},
+        TypedCell{"FigureFillAFont", 2, 2, "Arial", nullptr, "F mit einer ganzen Zahl von -8 bis 8"},
+        TypedCell{"FigureSizeKept", 2, 3, "-8", "-8", ""},
+        TypedCell{"FigureColourBeyondPalette", 2, 4, "99", nullptr, "0 bis 15"},
+        TypedCell{"FigureWidthReplaced", 2, 9, "80", "80", ""},
+        TypedCell{"FigureWidthZero", 2, 9, "0", nullptr, "ganze Zahlen von 1 bis 32767 (die Breite der Figur"},
+        TypedCell{"FigureHeightNegative", 2, 10, "-40", nullptr, "(die Höhe der Figur"},
+        TypedCell{"FigureMarked", 2, 11, "120", "120", ""},
+        TypedCell{"FigureAsText", 2, 11, "1", nullptr, "der Typ 20, 100 mehr"}),
+    [](const ::testing::TestParamInfo<TypedCell>& info) { return std::string(info.param.name); });
+
+// The grid's own cell editor checks a typed value the same way: "44" in VG
+// is refused naming the palette and opens again with the typing; "12" typed
+// over it is stored.
+TEST_F(TypedCells, TheGridsOwnCellRefusesWhatCannotBeDrawn)
+{
+    tableInFront();
+    const QStringList before = mapRows(mdb);
+    const QModelIndex cell = view()->model()->index(1, 4);
+    view()->setCurrentIndex(cell);
+    view()->edit(cell);
+    QCoreApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(view()->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    editor->selectAll();
+    testenv::host().answerMessage(vbOK);
+    QTest::keyClicks(editor, QStringLiteral("44"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !testenv::host().messages().isEmpty(); }, 10000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages()[0].contains(QStringLiteral("ganze Zahlen von 0 bis 15 (die Farben der Palette)")))
+        << testenv::host().messages()[0].toStdString();
+    EXPECT_EQ(mapRows(mdb), before);
+    editor = qobject_cast<QLineEdit*>(view()->indexWidget(cell));
+    ASSERT_NE(editor, nullptr) << "the typing stays in the cell for correction";
+    EXPECT_EQ(editor->text(), QStringLiteral("44"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("12"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field(mdb, 1, 4), QStringLiteral("12"));
+    testenv::host().reset();
+    mapview::Redraw_Map();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+}
+
+// A row that arrives in a table and cannot be drawn (a colour beyond the
+// palette) is offered for deletion once: after "Nein" the next redraws, the
+// row's activation and its frame ask nothing more about it, until it
+// changes.
+TEST_F(TypedCells, ARowThatCannotBeDrawnAsksOnceNotAtEveryRedraw)
+{
+    closeMap();
+    exec(mdb, QStringLiteral("UPDATE MapData SET VG = 44 WHERE ID = '1Text1'"));
+    testenv::host().answerMessage(vbNo);
+    ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+    QCoreApplication::processEvents();
+    const QStringList first = testenv::host().messages();
+    ASSERT_EQ(first.size(), 1) << first.join(u'|').toStdString();
+    EXPECT_TRUE(first[0].startsWith(QStringLiteral("Index außerhalb des gültigen Bereichs\rEiche\r")))
+        << first[0].toStdString();
+    EXPECT_TRUE(first[0].endsWith(QStringLiteral(" löschen ?")));
+    testenv::host().reset();
+    tableInFront();
+    clickSelector(1);
+    mapview::Redraw_Map();
+    mapview::Redraw_Map();
+    clickSelector(2);
+    clickSelector(1);
+    mapview::Redraw_Map();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    EXPECT_EQ(mapRows(mdb).size(), 3);
+
+    // Changed, and still not drawable, it is asked about again, once.
+    testenv::host().reset();
+    testenv::host().answerMessage(vbNo);
+    dao::Recordset rs = Tbl->Data1->recordset();
+    rs.setBookmark(Tbl->Data1->bookmarkAt(1));
+    rs.Edit();
+    rs.Fields("VG").setValue(45);
+    rs.Update();
+    mapview::Redraw_Map();
+    mapview::Redraw_Map();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testenv::host().messages().size(), 1) << testenv::host().messages().join(u'|').toStdString();
+    EXPECT_EQ(mapRows(mdb).size(), 3);
 }
 
 // After a refused value the editor keeps the focus with the value selected
