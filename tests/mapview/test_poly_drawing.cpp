@@ -608,7 +608,8 @@ TEST_F(PolyDrawing, ADrawingWhoseTableIsGoneEndsAskingNothing)
              if (!hadTemplate) {
                  ASSERT_TRUE(QFile::copy(QStringLiteral(VK_BIN_DIR "/MUSTER.MDB"), muster));
              }
-             testenv::host().answerMessage(ui::vbNo);
+             // "Nein" to saving: the entries, in no other file, are kept beside the map and named.
+             testenv::host().answerMessage(ui::vbNo).answerMessage(ui::vbOK);
              frmMDI->mnuTableNeu->trigger();
              QCoreApplication::processEvents();
              if (!hadTemplate)
