@@ -88,7 +88,7 @@ struct FailedRow {
     QString id;
     QString eintrag;
     int boxX = 0;  // nBoxX when the step failed
-    QString values;  // every standard field, so a changed row is asked about again
+    QString values = {};  // every standard field, so a changed row is asked about again
 };
 
 // The key of a failure of a row as it stands (its file, bookmark and values):

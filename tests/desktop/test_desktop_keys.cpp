@@ -380,10 +380,11 @@ TEST_F(DesktopKeys, ATypedCellValueReplacesTheOldOneOrIsRefused)
     ASSERT_TRUE(velkor.waitForRest());
     display().keys({QStringLiteral("ctrl+Tab")});
     ASSERT_TRUE(velkor.waitForRest());
-    // The text's row is current. Where its cells are: the current cell
-    // moved from ID (two units wide) to Eintrag (two units) changes the
-    // pixels of both; Schrift, Größe and VG follow, one unit each.
-    display().keys({QStringLiteral("Home")});
+    // The text's row, the last, made current. Where its cells are: the
+    // current cell moved from ID (two units wide) to Eintrag (two units)
+    // changes the pixels of both (and of their column headers above);
+    // Schrift, Größe and VG follow, one unit each.
+    display().keys({QStringLiteral("ctrl+End"), QStringLiteral("Home")});
     ASSERT_TRUE(velkor.waitForRest());
     const QImage before = display().grab(mainWindow);
     display().keys({QStringLiteral("Right")});
@@ -398,7 +399,8 @@ TEST_F(DesktopKeys, ATypedCellValueReplacesTheOldOneOrIsRefused)
                 changed |= QRect(x, y, 1, 1);
     ASSERT_GT(changed.width(), 100) << "the current cell did not show";
     const double unit = changed.width() / 4.0;
-    const int rowY = changed.center().y();
+    // The row's cells end where the changes end.
+    const int rowY = changed.bottom() - 6;
     const int sizeX = changed.left() + int(5.5 * unit);
     const int foreX = changed.left() + int(6.5 * unit);
     const auto selected = [&] {
