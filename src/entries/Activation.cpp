@@ -67,11 +67,13 @@ class ActivationSteps {
 public:
     bool operator()(const std::function<void()>& fn)
     {
+        failed_ = false;
         if (ended_)
             return false;
         const std::optional<vb::VbError> e = vb::attempt(fn);
         if (!e)
             return true;
+        failed_ = true;
         // A row kept after this question, or after the redraw's about the
         // same failure, is not asked about again while it stays as it is:
         // its step is passed over as "No" does.
@@ -93,11 +95,16 @@ public:
     }
     bool ended() const { return ended_; }
     void end() { ended_ = true; }
+    // The step run last failed (and "Nein" let the activation go on).
+    bool failed() const { return failed_; }
+    // Runs a step and says whether it did its work.
+    bool done(const std::function<void()>& fn) { return (*this)(fn) && !failed_; }
 
     QString row;  // the bookmark of the row being activated
 
 private:
     bool ended_ = false;
+    bool failed_ = false;
 };
 
 class Activation {
@@ -112,6 +119,7 @@ private:
     void gridSquareBranch();
     void distanceStep();
     void footPointStep(int kind, QWidget* control);
+    void putControlsAway();
 
     forms::Map& m = *::Map;
     forms::frmMDI& mdi = *::frmMDI;
@@ -157,7 +165,10 @@ void Activation::run()
         nBoxX = mapview::mapToWindow(field16("Xmap"), m.SX, m.Bzf);
         nBoxY = mapview::mapToWindow(field16("Ymap"), m.SY, m.Bzf);
     };
-    step(boxAtRow);
+    // A row whose place cannot be read is drawn nowhere on the map: no
+    // control goes over it, or it would stand where the entry drawn last
+    // left the shared corner, over another entry, and take its presses.
+    bool placed = step.done(boxAtRow);
     QString id;
     step([&] {
         text = fieldText("Eintrag");
@@ -181,7 +192,7 @@ void Activation::run()
     // The assignment's redraw left the last drawn row's place in the shared
     // box corner: the box goes to this row's own place again.
     if (assigned)
-        step(boxAtRow);
+        placed = step.done(boxAtRow) && placed;
 
     step([&] {
         storedTyp = field16("Typ");
@@ -215,7 +226,9 @@ void Activation::run()
         return;
 
     const int kind = activationKind(storedTyp);
-    if (kind == 4 || kind == 40) {
+    if (!placed) {
+        putControlsAway();
+    } else if (kind == 4 || kind == 40) {
         textBranch(kind);
         if (!step.ended())
             lineBranch();
@@ -268,11 +281,18 @@ void Activation::figureBranch(int kind)
     using mapview::nBoxX;
     using mapview::nBoxY;
     step([&] { m.Lesezeichen = rs.Bookmark(); });
-    step([&] {
-        m.Shape->setGeometry(mapview::entryFrameRect(field16("Xmap"), field16("Ymap"), field16("Xline"), field16("Yline")));
-    });
     // Kinds beyond the frame's six forms fail here and bring the question.
-    step([&] { mapview::setShapeCode(*m.Shape, kind - 20); });
+    // The map draws no such figure (nor one whose frame cannot be read):
+    // kept by "Nein", it gets no frame and no handles, which would lie over
+    // the map and take the presses meant for the entries there.
+    if (!step.done([&] {
+            m.Shape->setGeometry(
+                mapview::entryFrameRect(field16("Xmap"), field16("Ymap"), field16("Xline"), field16("Yline")));
+        }) ||
+        !step.done([&] { mapview::setShapeCode(*m.Shape, kind - 20); })) {
+        putControlsAway();
+        return;
+    }
     step([] { mapview::Show_Handles(1); });
     step([&] { mdi.mnuRfLine->setEnabled(false); });
     step([&] { m.lblShape->Tag = QStringLiteral("Old"); });
@@ -526,6 +546,22 @@ void Activation::lineBranch()
         else if (strEintrag.contains(QLatin1String("Fl")))
             mainwindow::Set_Toolbar(true, 2);
     });
+}
+
+// A row the map does not draw gets no in-place control: what the entry
+// active before left (box, picture, foot marker, frame and handles) goes.
+// A press on the map took the entries' regions away, to be drawn again
+// when the press beside a control closes it; with no control left, the
+// map is drawn now, or the next presses would find no entry.
+void Activation::putControlsAway()
+{
+    vb::ignoreErrors([&] {
+        m.Text2->hide();
+        m.imgBild->hide();
+        m.imgRfLine->hide();
+    });
+    vb::ignoreErrors([] { mapview::Show_Handles(0); });
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
 }
 
 void Activation::distanceStep()

@@ -703,6 +703,13 @@ int Draw_Poly(bool bAktiv, int nModus)
     if (!::Map.loaded())
         return nModus;
     const int modus = PolyRenderer(bAktiv, nModus).run();
+    // The flag ends the walk of the full redraw that is drawing this row
+    // (mode 1). Drawn outside it (an activation whose question was answered
+    // "Nein", a window's change), it must not end the next redraw's walk at
+    // the first line or area, leaving every entry after it undrawn and
+    // deaf to presses.
+    if (nModus != 1)
+        bAreaRedraw = false;
     // Drawn outside the full redraw (a colour, a style, the active marks),
     // the entry is shown at once, not with the next repaint of the window;
     // the full redraw (mode 1) shows its rows together when it ends.

@@ -16,6 +16,7 @@
 #include "mapview/ShapeCode.h"
 #include "platform/runtime/StringTable.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -315,73 +316,142 @@ TEST(Activation, FromAnotherWindowTheBoxStays)
     EXPECT_EQ(frmMDI->mdiArea->activeSubWindow(), mapfixture::frameOf(map));
 }
 
-// A picture entry that cannot be read, kept by "Nein" to the activation's
-// question, leaves no control larger than its placeholder: a large picture
-// active before it left its size in the shared box, and the control put
-// over the faulty picture at that size took the clicks and drags meant for
-// the text beside it. The clicks go through the window system.
-TEST(Activation, NoToAPictureThatCannotBeReadLeavesNothingOverTheTextBeside)
+// Every kind whose activation can fail, answered "Nein" to the question
+// whether to delete it, on the user's road: the healthy picture active
+// first, then the faulty entry (clicked where the map draws it, else chosen
+// in the table), then a click on a healthy text 400 px away, a drag of that
+// text and a double click on the healthy picture. The entry under the
+// pointer acts each time, the faulty row stays as it was, and nothing the
+// failed activation left (box, picture control, frame, handles, the walk's
+// end flag of a line or area) stands over the map or keeps entries undrawn.
+TEST(Activation, NoToAFailedActivationOfEveryKindLeavesThePressesToTheEntryUnderThePointer)
 {
     struct RandomEnds {
         ~RandomEnds() { testenv::host().answerAtRandom({}); }
     } randomEnds;
-    const QString dir = testenv::tempDir();
-    QImage big(300, 200, QImage::Format_RGB888);
-    big.fill(qRgb(0, 128, 255));
-    ASSERT_TRUE(big.save(dir + QStringLiteral("/Teich.bmp")));
-    nextMapFolder = dir;
-    const Row faulty{QStringLiteral("Bild1"), QStringLiteral("Fehlt.bmp"), QStringLiteral("-"), 0, 0, 15, 0,
-                     60, 60, 0, 0, 5};
-    const Row sound{QStringLiteral("Bild2"), QStringLiteral("Teich.bmp"), QStringLiteral("-"), 0, 0, 15, 0,
-                    450, 300, 0, 0, 5};
-    testenv::host().reset();
-    // "Nein" to every question (the second choice of each box).
-    testenv::host().answerAtRandom({[](int n) { return std::min(1, n - 1); }, dir, {}, {}, false});
-    forms::Map& map =
-        openMap({header(), faulty, text(QStringLiteral("Text2"), QStringLiteral("Amsel"), 250, 150), sound});
-    const auto onMain = [&](QPoint p) { return map.mapTo(frmMDI.get(), p); };
-    // A press beside the active entry's control closes it: the user clicks
-    // again where nothing came up.
-    const auto click = [&](QPoint p, const QString& entry) {
-        for (int i = 0; i < 2 && map.Lesezeichen != entry; ++i) {
-            QTest::mouseMove(frmMDI->windowHandle(), onMain(p) + QPoint(40, 40));
-            QTest::mouseMove(frmMDI->windowHandle(), onMain(p));
-            QTest::mouseClick(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain(p));
-            QCoreApplication::processEvents();
-        }
+    const auto row = [&](const char* id, const char* eintrag, const char* schrift, int vg, QVariant x, int y, int xl,
+                         int yl, int typ) {
+        return Row{QString::fromUtf8(id), QString::fromUtf8(eintrag), QString::fromUtf8(schrift), 10, vg, 15, 0,
+                   x, y, xl, yl, typ};
     };
-    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(map));
-    QCoreApplication::processEvents();
-    click({500, 350}, QStringLiteral("4"));
-    ASSERT_EQ(map.imgBild->geometry(), QRect(450, 300, 300, 200));
+    const QString lineSql = pointTableSql(QStringLiteral("Linie1"), {QPoint(20, 60), QPoint(160, 60)});
+    const QString areaSql = pointTableSql(QStringLiteral("Flaeche1"),
+                                          {QPoint(20, 20), QPoint(160, 20), QPoint(160, 140), QPoint(20, 140)});
+    const struct {
+        const char* kind;
+        Row faulty;
+        QPoint at;  // where the map draws it; none: chosen in the table
+        QStringList sql;
+    } cases[] = {
+        {"text, palette index 44", row("Text1", "Fehler", "Arial", 44, 60, 60, 0, 0, 0), {65, 65}, {}},
+        {"symbol, palette index 44", row("Text1", "J", "Wingdings", 44, 60, 60, 0, 0, 0), {65, 65}, {}},
+        {"line, palette index 44", row("Linie1", "Bach", "Arial", 44, 20, 60, 3, 1, 4), {}, {lineSql}},
+        {"area, palette index 44", row("Flaeche1", "Wiese", "Arial", 44, 20, 20, 1, 1, 40), {90, 90}, {areaSql}},
+        {"picture that cannot be read", row("Bild1", "Fehlt.bmp", "-", 0, 60, 60, 0, 0, 5), {65, 65}, {}},
+        {"figure of type 30", row("Figur1", "Teich", "F 1", 0, 40, 40, 60, 40, 30), {}, {}},
+        {"text without a place", row("Text1", "Fehler", "Arial", 0, QVariant(), 60, 0, 0, 0), {}, {}},
+        {"picture without a place", row("Bild1", "Teich.bmp", "-", 0, QVariant(), 60, 0, 0, 5), {}, {}},
+        {"figure without a place", row("Figur1", "Teich", "F 1", 0, QVariant(), 40, 60, 40, 20), {}, {}},
+        {"scale bar without a place", row("Massstab", "100 m", "Arial", 0, QVariant(), 60, 200, 0, 11), {}, {}},
+        {"grid square without a place", row("\x1fPlan1", "A1", "0 - m", 0, QVariant(), 40, 60, 60, 16), {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        // Apart from the row before: no press of this row makes a double click with its last.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QString dir = testenv::tempDir();
+        QImage teich(100, 80, QImage::Format_RGB888);
+        teich.fill(qRgb(0, 128, 255));
+        ASSERT_TRUE(teich.save(dir + QStringLiteral("/Teich.bmp")));
+        nextMapFolder = dir;
+        nextMapSql = c.sql;
+        testenv::host().reset();
+        // "Nein" to every question (the second choice of each box).
+        testenv::host().answerAtRandom({[](int n) { return std::min(1, n - 1); }, dir, {}, {}, false});
+        forms::Map& map = openMap({header(), c.faulty, text(QStringLiteral("Text2"), QStringLiteral("Amsel"), 460, 60),
+                                   row("Bild2", "Teich.bmp", "-", 0, 450, 300, 0, 0, 5)});
+        // As the map's opening sets them: a drop is kept inside the map.
+        doc::nMapWidth = 800;
+        doc::nMapHeight = 600;
+        const QStringList before = rowsInFile(entryDbPath());
+        const auto onMain = [&](QPoint p) { return map.mapTo(frmMDI.get(), p); };
+        // A press beside the active entry's control closes it: the user
+        // clicks again where nothing came up.
+        const auto click = [&](QPoint p, const QString& entry) {
+            for (int i = 0; i < 2 && map.Lesezeichen != entry; ++i) {
+                QTest::mouseMove(frmMDI->windowHandle(), onMain(p) + QPoint(40, 40));
+                QTest::mouseMove(frmMDI->windowHandle(), onMain(p));
+                QTest::mouseClick(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain(p));
+                QCoreApplication::processEvents();
+            }
+        };
+        frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(map));
+        QCoreApplication::processEvents();
+        click({500, 340}, QStringLiteral("4"));
+        ASSERT_EQ(map.Lesezeichen, QStringLiteral("4"));
+        ASSERT_EQ(map.imgBild->geometry(), QRect(450, 300, 100, 80));
 
-    testenv::host().reset();
-    click({65, 65}, QStringLiteral("2"));
-    ASSERT_FALSE(testenv::host().shown().isEmpty());
-    EXPECT_EQ(testenv::host().shown().last().title, QStringLiteral("Fehlerhafter Karteneintrag: Activate_Rect"));
-    EXPECT_EQ(testenv::host().shown().last().answer, ui::vbNo);
-    EXPECT_EQ(map.Lesezeichen, QStringLiteral("2"));
-    // The control covers the placeholder the map shows, no more.
-    EXPECT_EQ(map.imgBild->geometry(), QRect(60, 60, mapview::kPicturePlaceholder, mapview::kPicturePlaceholder));
+        testenv::host().reset();
+        if (c.at.isNull()) {
+            Tbl->DBGrid1_SelChange(1);
+            QCoreApplication::processEvents();
+        } else {
+            click(c.at, QStringLiteral("2"));
+        }
+        EXPECT_EQ(map.Lesezeichen, QStringLiteral("2"));
+        bool asked = false;
+        for (const auto& shown : testenv::host().shown())
+            asked = asked || (shown.title == QStringLiteral("Fehlerhafter Karteneintrag: Activate_Rect") &&
+                              shown.answer == ui::vbNo);
+        EXPECT_TRUE(asked);
+        // No control stands over the healthy entries; a picture that cannot
+        // be read covers its placeholder alone.
+        for (QWidget* control : std::initializer_list<QWidget*>{map.Text2, map.imgBild, map.lblShape, map.Shape,
+                                                                map.imgRfLine, map.lblHandle[0], map.lblHandle[4]})
+            for (const QRect& healthy : {QRect(456, 56, 60, 24), QRect(450, 300, 100, 80)}) {
+                EXPECT_FALSE(control->isVisible() && control->geometry().intersects(healthy))
+                    << control->objectName().toStdString() << " " << control->x() << "," << control->y();
+            }
+        if (QString::fromUtf8(c.kind) == QStringLiteral("picture that cannot be read")) {
+            EXPECT_EQ(map.imgBild->geometry(),
+                      QRect(60, 60, mapview::kPicturePlaceholder, mapview::kPicturePlaceholder));
+        }
 
-    // A click on the text beside it activates the text.
-    click({255, 155}, QStringLiteral("3"));
-    EXPECT_EQ(map.Lesezeichen, QStringLiteral("3"));
-    EXPECT_TRUE(map.Text2->isVisible());
-    EXPECT_EQ(map.Text2->toPlainText(), QStringLiteral("Amsel"));
-    EXPECT_TRUE(map.imgBild->isHidden());
+        // A click on the text 400 px away activates the text.
+        click({465, 65}, QStringLiteral("3"));
+        EXPECT_EQ(map.Lesezeichen, QStringLiteral("3"));
+        EXPECT_TRUE(map.Text2->isVisible());
+        EXPECT_EQ(map.Text2->toPlainText(), QStringLiteral("Amsel"));
 
-    // A drag that starts on the text moves the text, not the faulty picture.
-    const QStringList before = rowsInFile(entryDbPath());
-    const QPoint from(map.Text2->pos() + QPoint(5, 5));
-    QTest::mousePress(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain(from));
-    EXPECT_TRUE(map.drag().active());
-    QTest::mouseMove(frmMDI->windowHandle(), onMain(from + QPoint(100, 80)));
-    QTest::mouseRelease(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain(from + QPoint(100, 80)));
-    QCoreApplication::processEvents();
-    const QStringList after = rowsInFile(entryDbPath());
-    ASSERT_EQ(after.size(), 4);
-    EXPECT_EQ(after[1], before[1]);
-    EXPECT_NE(after[2], before[2]);
-    EXPECT_EQ(after[3], before[3]);
+        // A drag that starts on the text moves the text by the drag's travel.
+        const QPoint from(map.Text2->pos() + QPoint(5, 5));
+        QTest::mousePress(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain(from));
+        EXPECT_TRUE(map.drag().active());
+        QTest::mouseMove(frmMDI->windowHandle(), onMain(from + QPoint(100, 80)));
+        QTest::mouseRelease(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain(from + QPoint(100, 80)));
+        QCoreApplication::processEvents();
+        const QStringList dragged = rowsInFile(entryDbPath());
+        ASSERT_EQ(dragged.size(), 4);
+        EXPECT_EQ(dragged[1], before[1]);
+        EXPECT_EQ(dragged[2], QStringLiteral("Text2|Amsel|Arial|10|0|15|0|560|140|0|0|0"));
+        EXPECT_EQ(dragged[3], before[3]);
+
+        // A double click on the healthy picture opens it in the paint program.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        click({500, 340}, QStringLiteral("4"));
+        EXPECT_EQ(map.Lesezeichen, QStringLiteral("4"));
+        QTest::mouseDClick(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain({500, 340}));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(::frmMalprgOpen.loaded());
+        if (::frmMalprgOpen.loaded()) {
+            EXPECT_EQ(::frmMalprgOpen->windowTitle(), QStringLiteral("Bildeintrag bearbeiten: Teich.bmp"));
+            ::frmMalprgOpen.unload();
+        }
+        const QStringList after = rowsInFile(entryDbPath());
+        ASSERT_EQ(after.size(), 4);
+        EXPECT_EQ(after[1], before[1]);  // the faulty row as it was
+        EXPECT_EQ(after[3], before[3]);  // the picture not moved by the double click
+        if (::frmMass.loaded())
+            ::frmMass.unload();
+    }
 }
