@@ -164,10 +164,15 @@ bool Delete_Fusspunkt()
         vb::MsgBox(text, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Fußpunkt"));
     if (vb::nMsgAnswer != ui::vbYes)
         return false;
-    rs.Edit();
-    rs.Fields("Xline").setValue(0);
-    rs.Fields("Yline").setValue(0);
-    rs.Update();
+    // A foot point already gone is not written again: a write that changes
+    // nothing must not take the undo offered before it.
+    const bool gone = rs.Fields("Xline").Value().toInt() == 0 && rs.Fields("Yline").Value().toInt() == 0;
+    if (!gone) {
+        rs.Edit();
+        rs.Fields("Xline").setValue(0);
+        rs.Fields("Yline").setValue(0);
+        rs.Update();
+    }
     if (::Tbl.loaded())
         ::Tbl->Tag = QStringLiteral("Dirty");
     if (::Map.loaded())

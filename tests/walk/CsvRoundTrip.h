@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <vector>
+#include "exchange/CsvFiles.h"
 
 namespace roundtrip {
 
@@ -40,6 +41,7 @@ inline std::vector<ExportedRow> exportedRows(const QStringList& lines)
     for (int i = 0; i < end; ++i)
         if (lines[i].startsWith(QLatin1String("Nr ; Eintrag ; ")))
             first = lines.value(i + 1).startsWith(QLatin1String(";  ; Pixel")) ? i + 2 : i + 1;
+    const bool quotedTexts = !lines.isEmpty() && lines.first().endsWith(QString::fromUtf8(exchange::kCsvQuotedNote));
     std::vector<ExportedRow> rows;
     QStringList texts;
     const auto startsRow = [](const QString& line, int nr) {
@@ -75,6 +77,11 @@ inline std::vector<ExportedRow> exportedRows(const QStringList& lines)
         }
         rows[k].at = QPoint(row.mid(xSep + sep.size(), ySep - xSep - sep.size()).toInt(), row.mid(ySep + sep.size()).toInt());
         rows[k].text = row.left(xSep);
+        // A file whose head says so writes texts that would not read back
+        // bare in quotes, each quote inside doubled.
+        QString& text = rows[k].text;
+        if (quotedTexts && text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
+            text = text.mid(1, text.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
     }
     return rows;
 }
