@@ -931,11 +931,12 @@ QString wrongReportFigures(const Snapshot& s)
             if (k < 2 && shown)
                 ++neighbours;
         }
-        for (int k = 3; k < 5; ++k) {
-            if (!id.contains(QLatin1String(k == 3 ? "Linie" : "Flaeche")))
-                continue;
-            counts[k][0] += typ == 4 || typ == 40 ? 1 : 0;
-            counts[k][1] += typ == -4 || typ == -40 ? 1 : 0;
+        // A line or area counts once: as an area when its ID names one,
+        // else as a line; a marked one counts as shown.
+        const int poly = typ < 0 ? -typ : typ % 100;
+        if (poly == 4 || poly == 40) {
+            const int k = id.contains(QLatin1String("Flaeche")) ? 4 : 3;
+            counts[k][typ < 0 ? 1 : 0] += 1;
         }
     }
     static const char* const labels[] = {"Texteinträge", "Bildeinträge", "Figuren",
