@@ -310,10 +310,9 @@ TEST_P(StoreRoads, OnlyTheFieldTheUserChangedIsWritten)
         QCoreApplication::processEvents();
         row[Schrift] = withBoldToggled(row[Schrift]);
         if (line) {
-            // The font command shows a line's hidden label, and a label keeps
-            // only the frame digits a line owns.
+            // The font command shows a line's hidden label; the line's frame
+            // code stays as it was.
             row[Groesse] = QString::number(std::abs(row[Groesse].toInt()));
-            row[RA] = QString::number(entries::keptFrameCode(short(row[RA].toInt()), short(row[RA].toInt()), false));
         }
         break;
     }
