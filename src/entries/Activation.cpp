@@ -29,6 +29,7 @@
 #include "mapview/RedrawState.h"
 #include "mapview/ShapeCode.h"
 #include "mapview/TextBox.h"
+#include "mapview/TextStore.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/PictureCache.h"
 #include "platform/runtime/ErrorReport.h"
@@ -131,12 +132,6 @@ private:
     QString text;
 };
 
-// The kinds whose activation puts the in-place box over the entry.
-bool showsTextBox(int kind)
-{
-    return kind != 5 && kind != 11 && kind != 15 && kind != 16 && !(kind >= 20 && kind <= 99);
-}
-
 void Activation::run()
 {
     using mapview::nBoxX;
@@ -149,7 +144,8 @@ void Activation::run()
     // shared variables, runs now, before this row is read, and not when the
     // box takes the focus.
     vb::ignoreErrors([&] {
-        if (!showsTextBox(activationKind(field16("Typ"))))
+        const int kind = activationKind(field16("Typ"));
+        if (!takesTextBox(kind) || kind == 40)
             return;
         // The rebuild puts the recordset back on Map.Lesezeichen.
         const QString before = m.Lesezeichen;
@@ -226,6 +222,18 @@ void Activation::run()
         return;
 
     const int kind = activationKind(storedTyp);
+    // A kind without a box (chosen in the table or by a search while another
+    // entry's box was open): that box goes, its typing stored into its own
+    // entry first, so that nothing done in it later lands in this row.
+    if (!takesTextBox(storedTyp) && !m.Text2->isHidden()) {
+        vb::ignoreErrors([] { mapview::Store_WaitingText(); });
+        vb::ignoreErrors([&] {
+            m.Text2->hide();
+            m.Text2->Tag = QStringLiteral("Text2");
+            rs.setBookmark(step.row);
+            m.Lesezeichen = step.row;
+        });
+    }
     if (!placed) {
         putControlsAway();
     } else if (kind == 4 || kind == 40) {
@@ -428,6 +436,7 @@ void Activation::textBranch(int kind)
         box->Tag = QStringLiteral("Old");
         // An existing entry: no row of this opening to take back on closing.
         m.NeuLesezeichen.clear();
+        mapview::setBoxRow(m, m.Lesezeichen);
     });
     step([&] {
         if (!m.imgBild->isHidden()) {
@@ -635,6 +644,12 @@ void Activation::footPointStep(int kind, QWidget* control)
 int activationKind(int typ)
 {
     return doc::typKind(typ);
+}
+
+bool takesTextBox(int typ)
+{
+    const int kind = activationKind(typ);
+    return doc::isPolyKind(kind) || (kind != 5 && kind != 11 && kind != 15 && kind != 16 && !(kind >= 20 && kind <= 99));
 }
 
 void Activate_Rect()

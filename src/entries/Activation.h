@@ -19,4 +19,10 @@ void Activate_Rect();
 // (+100, +200) entries as their base kind, |Typ| modulo 100.
 int activationKind(int typ);
 
+// Whether an activation puts the in-place box Text2 over an entry of this
+// Typ: texts, symbols, the labels of lines and areas, the grid's label row.
+// A picture, scale bar, grid square or figure takes no box, so the box never
+// stores into its row.
+bool takesTextBox(int typ);
+
 }  // namespace entries

@@ -2,6 +2,7 @@
 
 #include "document/EntryDatabase.h"
 #include "document/TypCode.h"
+#include "entries/Activation.h"
 #include "entries/BoxColours.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
@@ -427,6 +428,10 @@ void Save_TextEintrag(int x, int y, QString& sText)
     bool written = false;
     // The steps up to the write; false where the procedure ends without its
     // closing steps.
+    // A changed text goes into the row its box was opened for, never into
+    // another row made the active entry since.
+    if (change)
+        vb::ignoreErrors([&] { m.Lesezeichen = mapview::boxRow(m); });
     const bool closing = [&] {
         step([&] { rs.setBookmark(m.Lesezeichen); });
         // The header row describes the map and is no entry. A box comes to
@@ -434,7 +439,12 @@ void Save_TextEintrag(int x, int y, QString& sText)
         // entry under a box left shown: the box goes, the header keeps its paths.
         if (change) {
             bool header = false;
-            vb::ignoreErrors([&] { header = rs.Fields("ID").Value().toString().startsWith(u'!'); });
+            // Nor does a scale bar, picture, grid square or figure take the
+            // box's text: it is no entry a box is opened for.
+            vb::ignoreErrors([&] {
+                header = rs.Fields("ID").Value().toString().startsWith(u'!')
+                         || !takesTextBox(int16Of(rs.Fields("Typ").Value()));
+            });
             if (header) {
                 box->hide();
                 box->Tag = QStringLiteral("Text2");
@@ -522,8 +532,12 @@ void Save_TextEintrag(int x, int y, QString& sText)
             rs.Fields("Schrift").setValue(strSchrift);
         });
         step([&] {
-            if (groesse > 0 || typ == 4 || typ == 40)
+            // A line's or area's hidden label (Größe not above 0) stays hidden:
+            // typing changes its text, not whether it is shown.
+            if (groesse > 0)
                 rs.Fields("Größe").setValue(nSchriftGroesse);
+            else if (typ == 4 || typ == 40)
+                rs.Fields("Größe").setValue(change ? static_cast<short>(-std::abs(nSchriftGroesse)) : nSchriftGroesse);
         });
         step([&] { rs.Fields("VG").setValue(nFarbeVG); });
         step([&] {
@@ -536,10 +550,7 @@ void Save_TextEintrag(int x, int y, QString& sText)
             // re-reads it (a code of 0 would come back as 1100), and its
             // windows write what the user changes. A line's label keeps only
             // the digits a line owns.
-            short kept = ra;
-            if (!ownsReferenceLineDigits(typ))
-                kept = keptFrameCode(ra, ra, false);
-            rs.Fields("RA").setValue(change ? kept : storedFrameCode(ra, typ));
+            rs.Fields("RA").setValue(change ? ra : storedFrameCode(ra, typ));
         });
         step([&] {
             if (typ != 17)
@@ -596,6 +607,7 @@ void Save_TextEintrag(int x, int y, QString& sText)
                 m.imgBild->hide();
             box->Tag = QStringLiteral("Text2");
             mapview::setBoxText(box, text);
+            mapview::setBoxRow(m, m.Lesezeichen);
         });
         return true;
     }();

@@ -558,7 +558,9 @@ QWidget* focusedControl()
     QWidget* focus = QApplication::focusWidget();
     if (!focus || !frame->widget()->isAncestorOf(focus))
         focus = frame->widget()->focusWidget();
-    if (!focus)
+    // A hidden control (the map's text box put away when another entry was
+    // chosen) keeps no text the user sees: it is not cut or pasted into.
+    if (!focus || !focus->isVisible())
         vb::raise(vb::err::ObjectNotSet);
     return focus;
 }

@@ -15,6 +15,7 @@
 #include "mapview/KindSteps.h"
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
+#include "mapview/TextStore.h"
 #include "mapview/MapFocus.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/runtime/ErrorReport.h"
@@ -214,6 +215,11 @@ public:
         case QEvent::FontChange:
             if (onBox)
                 fontChanged();
+            return false;
+        case QEvent::Hide:
+            // A box shown again is opened for its row anew.
+            if (onBox)
+                setBoxRow(m_, QString());
             return false;
         case QEvent::KeyPress: return key(watched, static_cast<QKeyEvent*>(event));
         case QEvent::FocusIn:

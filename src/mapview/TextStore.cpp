@@ -19,6 +19,21 @@
 
 namespace mapview {
 
+namespace {
+const char* const kBoxRow = "boxRow";
+}
+
+void setBoxRow(forms::Map& m, const QString& row)
+{
+    m.Text2->setProperty(kBoxRow, row);
+}
+
+QString boxRow(const forms::Map& m)
+{
+    const QString own = m.Text2->isHidden() ? QString() : m.Text2->property(kBoxRow).toString();
+    return own.isEmpty() ? m.Lesezeichen : own;
+}
+
 QPoint Text_StorePoint()
 {
     forms::Map& m = *::Map;
@@ -30,15 +45,15 @@ QPoint Text_StorePoint()
 
 namespace {
 
-// The active row's position in map pixels; empty when it cannot be read.
+// The box's row's position in map pixels; empty when it cannot be read.
 std::optional<QPoint> ownPlace()
 {
     forms::Map& m = *::Map;
     std::optional<QPoint> place;
     vb::ignoreErrors([&] {
         dao::Recordset rs = doc::rsMapData;
-        if (!m.Lesezeichen.isEmpty())
-            rs.setBookmark(m.Lesezeichen);
+        if (const QString row = boxRow(m); !row.isEmpty())
+            rs.setBookmark(row);
         place = QPoint(entries::int16Of(rs.Fields("Xmap").Value()), entries::int16Of(rs.Fields("Ymap").Value()));
     });
     return place;

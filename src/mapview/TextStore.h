@@ -12,13 +12,24 @@
 #include <QPoint>
 #include <QString>
 
+namespace forms {
+class Map;
+}
+
 namespace mapview {
+
+// The row the shown box was opened for (an activated entry, or the row a
+// store just wrote): a changed text is stored into it, whichever row became
+// the active entry since, never into another one. Forgotten when the box is
+// hidden; without it the active row (Map.Lesezeichen) is the box's row.
+void setBoxRow(forms::Map& m, const QString& row);
+QString boxRow(const forms::Map& m);
 
 // The window point at which the box's text is stored, by its state word.
 // A changed text whose row cannot be read falls back to the box's corner.
 QPoint Text_StorePoint();
 
-// The window point of the active row's own position (Xmap, Ymap);
+// The window point of the box's row's own position (Xmap, Ymap);
 // `fallback` when the row cannot be read.
 QPoint Entry_WindowPoint(QPoint fallback);
 

@@ -281,7 +281,9 @@ TEST_F(TextEntry, WhatEachKindOfRowKeeps)
 
     // A store with "Old" writes nothing.
     const QStringList before = rowsInFile(entryDbPath());
+    // The box opened for the hidden row.
     map.Lesezeichen = QStringLiteral("3");
+    mapview::setBoxRow(map, map.Lesezeichen);
     map.Text2->Tag = QStringLiteral("Old");
     entries::Save_TextEintrag(60, 70, typed);
     EXPECT_EQ(rowsInFile(entryDbPath()), before);
@@ -297,13 +299,13 @@ TEST_F(TextEntry, WhatEachKindOfRowKeeps)
 }
 
 // A line's label is stored through the text writer (the font window's
-// "Übernehmen"): the line's frame code keeps its width and colour digits as
-// stored and gets no reference-line digits.
+// "Übernehmen", typing in its box): the line's frame code stays as stored,
+// digit for digit; the label's store changes no other part of the line.
 TEST_F(TextEntry, ALineLabelsStoreKeepsTheLinesFrameCode)
 {
     const struct {
         int stored, after;
-    } cases[] = {{214, 214}, {14, 14}, {-101, -101}, {1214, 214}, {0, 0}};
+    } cases[] = {{214, 214}, {14, 14}, {-101, -101}, {1214, 1214}, {0, 0}};
     QVector<Row> rows{header()};
     for (int i = 0; i < int(std::size(cases)); ++i) {
         const QString id = QStringLiteral("Linie%1").arg(i + 1);
@@ -316,6 +318,7 @@ TEST_F(TextEntry, ALineLabelsStoreKeepsTheLinesFrameCode)
         SCOPED_TRACE(cases[i].stored);
         map.Lesezeichen = QString::number(i + 2);
         doc::rsMapData.setBookmark(map.Lesezeichen);
+        mapview::setBoxRow(map, map.Lesezeichen);
         map.Text2->Tag = QStringLiteral("Change");
         QString label = QStringLiteral("Bach");
         entries::Save_TextEintrag(150, 90, label);

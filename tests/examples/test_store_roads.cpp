@@ -12,6 +12,9 @@
 #include "entries/ColourWindow.h"
 #include "entries/PropertyWindows.h"
 #include "entries/WidthWindow.h"
+#include "analysis/MeasureWindows.h"
+#include "entries/InfoWindow.h"
+#include "entries/Activation.h"
 #include "mainwindow/ToolbarActions.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mapview/TextBox.h"
@@ -307,10 +310,9 @@ TEST_P(StoreRoads, OnlyTheFieldTheUserChangedIsWritten)
         QCoreApplication::processEvents();
         row[Schrift] = withBoldToggled(row[Schrift]);
         if (line) {
-            // The font command shows a line's hidden label, and a label keeps
-            // only the frame digits a line owns.
+            // The font command shows a line's hidden label; the line's frame
+            // code stays as it was.
             row[Groesse] = QString::number(std::abs(row[Groesse].toInt()));
-            row[RA] = QString::number(entries::keptFrameCode(short(row[RA].toInt()), short(row[RA].toInt()), false));
         }
         break;
     }
@@ -414,6 +416,173 @@ std::vector<StoreCase> storeCases()
     }
     return out;
 }
+
+
+
+// --- the box stores only into its own row, only what was typed ---------------
+
+// How an entry becomes the active one.
+enum class Chosen {
+    Table,  // a text's box open on the map, then the entry's record selector
+    Map,  // the activation a click on the entry ends in
+    Assign,  // a text's box open, "zuordnen > zu einer Fläche", then the area's activation
+};
+
+// What the user does next.
+enum class Next {
+    Beside,  // a click on the map beside every entry
+    CutBeside,  // "Daten > Bearbeiten > Ausschneiden", then the click beside
+    CtrlXBeside,  // Ctrl+X typed into the focused window, then the click beside
+    EnterBeside,  // Enter typed into the box, then the click beside
+};
+
+struct OwnRowCase {
+    const char* name;
+    const char* id;  // the entry's ID in Demo 2
+    Chosen chosen;
+    Next next;
+};
+
+void PrintTo(const OwnRowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BoxOwnRow : public MapWindowTest, public ::testing::WithParamInterface<OwnRowCase> {
+protected:
+    void SetUp() override
+    {
+        MapWindowTest::SetUp();
+        writeMapImage(map, 1600, 1200);
+        QFile::remove(mdb);
+        ASSERT_TRUE(QFile::copy(kExamples + QLatin1Char('/') + QString::fromUtf8(kDemo2), mdb));
+        QFile::setPermissions(mdb, QFile::ReadOwner | QFile::WriteOwner);
+        exec(mdb, QStringLiteral("UPDATE MapData SET Eintrag = %1, Schrift = %2 WHERE ID = '!Unbekannt'")
+                      .arg(quoted(mdb), quoted(doc::shortMapPath(map))));
+        ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+        QApplication::processEvents();
+        testenv::host().reset();
+    }
+
+    void TearDown() override
+    {
+        ::frmMass.unload();
+        ::frmInfo.unload();
+        if (Map.loaded()) {
+            Tbl->Tag = QStringLiteral("Clean");
+            Map.unload();
+        }
+        MapWindowTest::TearDown();
+    }
+};
+
+// Whatever row became the active entry, the map's text box stores only into
+// the row it was opened for, and only what was typed: a scale bar or figure
+// chosen while a text's box was open never takes that box's text (a cut in
+// it included), and a line's or area's label keeps its hidden state and
+// frame code when a line break is typed into it.
+TEST_P(BoxOwnRow, OnlyTheTypedTextReachesTheRow)
+{
+    const OwnRowCase& c = GetParam();
+    QApplication::setActiveWindow(&*frmMDI);
+    Tabelle_EinAus(QStringLiteral("On"));
+    if (c.next == Next::CutBeside || c.next == Next::CtrlXBeside) {
+        // A text window makes "Bearbeiten" reachable.
+        frmMDI->mnuFNew->trigger();
+        QCoreApplication::processEvents();
+    }
+    frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Map->parentWidget()));
+    frmMDI->mnuZoom50->trigger();
+    QCoreApplication::processEvents();
+    const QStringList before = mapRows(mdb);
+    int row = -1;
+    for (int i = 0; i < before.size(); ++i)
+        if (before[i].section(QLatin1Char('|'), 0, 0) == QString::fromUtf8(c.id))
+            row = i;
+    ASSERT_GE(row, 1);
+    // The row made the active entry as a click on it ends (a vertex of a
+    // line or area, the assignment's click on the area).
+    const auto activateRow = [&](int n) {
+        doc::rsMapData.setBookmark(Tbl->Data1->bookmarkAt(n));
+        entries::Activate_Rect();
+        QCoreApplication::processEvents();
+    };
+
+    if (c.chosen != Chosen::Map) {
+        // The legend's title: its box open, all its text selected.
+        clickOnMap(windowPoint(890 + 10, 16 + 6));
+        ASSERT_TRUE(Map->Text2->isVisible());
+        Map->Text2->selectAll();
+    }
+    if (c.chosen == Chosen::Table) {
+        clickSelector(row);
+    } else if (c.chosen == Chosen::Assign) {
+        frmMDI->mnuAdFlche->trigger();
+        QCoreApplication::processEvents();
+        testenv::host().answerMessage(ui::vbOK);  // "... wurde diesem Polygon zugeordnet"
+        activateRow(row);
+    } else {
+        activateRow(row);
+    }
+    ASSERT_EQ(Map->Lesezeichen, Tbl->Data1->bookmarkAt(row)) << c.id;
+    QStringList expected = before;
+    if (c.chosen == Chosen::Assign) {
+        // The legend's title is the area's now.
+        QStringList title = expected[1].split(QLatin1Char('|'));
+        title[ID] += QStringLiteral(">") + QString::fromUtf8(c.id);
+        expected[1] = title.join(QLatin1Char('|'));
+    }
+
+    if (c.next == Next::CutBeside) {
+        frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Map->parentWidget()));
+        QCoreApplication::processEvents();
+        frmMDI->mnuECut->trigger();
+        QCoreApplication::processEvents();
+    } else if (c.next == Next::CtrlXBeside) {
+        frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Map->parentWidget()));
+        QCoreApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &*frmMDI;
+        QTest::keyClick(focus, Qt::Key_X, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    } else if (c.next == Next::EnterBeside) {
+        ASSERT_TRUE(Map->Text2->isVisible());
+        QTest::keyClick(Map->Text2, Qt::Key_End);
+        QTest::keyClick(Map->Text2, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QStringList own = expected[row].split(QLatin1Char('|'));
+        own[Eintrag] += QStringLiteral("\r\n");
+        expected[row] = own.join(QLatin1Char('|'));
+    }
+    // The scale window asks whether its work ends.
+    if (::frmMass.loaded() && ::frmMass->isVisible())
+        testenv::host().answerMessage(ui::vbYes);
+    clickOnMap(windowPoint(300, 300));
+    QCoreApplication::processEvents();
+
+    const QStringList now = mapRows(mdb);
+    ASSERT_EQ(now.size(), expected.size());
+    for (int i = 0; i < now.size(); ++i)
+        EXPECT_EQ(now[i].toStdString(), expected[i].toStdString()) << "row " << i;
+}
+
+const OwnRowCase kOwnRowCases[] = {
+    {"ScaleBarByTableCut", "Maßstab", Chosen::Table, Next::CutBeside},
+    {"FigureByTableCut", "Figur1", Chosen::Table, Next::CutBeside},
+    {"ScaleBarByTableCtrlX", "Maßstab", Chosen::Table, Next::CtrlXBeside},
+    {"FigureByTableCtrlX", "Figur1", Chosen::Table, Next::CtrlXBeside},
+    {"ScaleBarByTable", "Maßstab", Chosen::Table, Next::Beside},
+    {"FigureByTable", "Figur1", Chosen::Table, Next::Beside},
+    {"AreaByTable", "Flaeche1", Chosen::Table, Next::Beside},
+    {"AreaByMap", "Flaeche1", Chosen::Map, Next::Beside},
+    {"AreaByAssignment", "Flaeche1", Chosen::Assign, Next::Beside},
+    {"AreaByAssignmentEnter", "Flaeche1", Chosen::Assign, Next::EnterBeside},
+    {"AreaByMapEnter", "Flaeche1", Chosen::Map, Next::EnterBeside},
+    {"LineByTableEnter", "Linie2", Chosen::Table, Next::EnterBeside},
+    {"ShownLineByMapEnter", "Linie3", Chosen::Map, Next::EnterBeside},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BoxOwnRow, ::testing::ValuesIn(kOwnRowCases),
+                         [](const ::testing::TestParamInfo<OwnRowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 
